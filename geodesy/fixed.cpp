@@ -1,0 +1,25 @@
+#include "fixed.h"
+
+namespace geodesy {
+
+std::string fixed(std::string_view text, std::size_t n) {
+    std::string s(n, ' ');
+    s.replace(0, text.size() < n ? text.size() : n, text.substr(0, n));
+    return s;
+}
+
+void setfixed(std::string& field, std::string_view text) {
+    const std::size_t n = field.size();
+    const std::size_t k = text.size() < n ? text.size() : n;
+    field.replace(0, k, text.substr(0, k));
+    field.replace(k, n - k, n - k, ' ');
+}
+
+std::string_view rtrim(std::string_view text) {
+    std::size_t e = text.size();
+    while (e > 0 && text[e - 1] == ' ')
+        --e;
+    return text.substr(0, e);
+}
+
+} // namespace geodesy

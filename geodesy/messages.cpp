@@ -1,0 +1,170 @@
+#include "messages.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+#include <sys/resource.h>
+
+#include "fmtout.h"
+#include "units.h"
+
+namespace geodesy {
+
+namespace {
+
+datim_source clock_source = nullptr;
+
+bool skipped(unsigned char c) {
+    return c == 0x20 || c == 0x09 || c == 0x0A || c == 0x0B || c == 0x0C || c == 0x17;
+}
+
+std::string_view trimmed(std::string_view text) {
+    if (text.empty())
+        return text;
+    const int a = firstnb(text), b = lastnb(text);
+    if (b < a)
+        return text.substr(std::size_t(a - 1), 1);
+    return text.substr(std::size_t(a - 1), std::size_t(b - a + 1));
+}
+
+// Writes the line to the console, then to the second unit under the rule above.
+void emit(int lu2, std::string_view line) {
+    uwrite(LU_CONSOLE, line);
+    if (lu2 > 0 && lu2 != LU_CONSOLE)
+        uwrite(lu2, line);
+}
+
+void two(std::string& s, int v) { putintz(s, v, 2, 2); }
+
+void ioline(int lu2, int ios, int lu, std::string_view name, std::string_view what) {
+    std::string s = " ERROR: IOSTAT=";
+    putint(s, ios, 5);
+    s += what;
+    putint(s, lu, 3);
+    s += ", \"";
+    s += trimmed(name);
+    s += "\".";
+    emit(lu2, s);
+}
+
+void clockdate(int& y, int& mo, int& d, int& h, int& mi, int& hundredths) {
+    double sec;
+    datim(y, mo, d, h, mi, sec);
+    y %= 100;
+    hundredths = int(std::lround(sec * 100.0));
+}
+
+} // namespace
+
+int firstnb(std::string_view text) {
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (!skipped((unsigned char)text[i]))
+            return int(i) + 1;
+    return 1;
+}
+
+int lastnb(std::string_view text) {
+    for (std::size_t i = text.size(); i > 0; --i)
+        if (!skipped((unsigned char)text[i - 1]))
+            return int(i);
+    return 1;
+}
+
+void errmsg(int lu2, std::string_view text) {
+    std::string s = " ERROR: ";
+    s += trimmed(text);
+    s += '.';
+    emit(lu2, s);
+}
+
+void wrnmsg(int lu2, std::string_view text) {
+    std::string s = " WARNING: ";
+    s += trimmed(text);
+    s += '.';
+    emit(lu2, s);
+}
+
+void erropen(int lu2, int ios, int lu, std::string_view name) {
+    ioline(lu2, ios, lu, name, " OPENING LU=");
+}
+
+void errread(int lu2, int ios, int lu, std::string_view name) {
+    ioline(lu2, ios, lu, name, " READING LU=");
+}
+
+void ttmsg(int lu2, std::string_view text) {
+    int y, mo, d, h, mi, hs;
+    clockdate(y, mo, d, h, mi, hs);
+    std::string s = " ";
+    std::string_view t = trimmed(text);
+    putstr(s, t.substr(0, 55), 55);
+    s += " @ ";
+    two(s, mo), s += '/', two(s, d), s += '/', two(s, y);
+    s += ' ';
+    two(s, h), s += ':', two(s, mi), s += ':', two(s, hs / 100), s += '.', two(s, hs % 100);
+    emit(lu2, s);
+}
+
+void endpgm(int lu2, int ios) {
+    int y, mo, d, h, mi, hs;
+    clockdate(y, mo, d, h, mi, hs);
+    std::string s = " ";
+    if (ios == 0) {
+        s += "NORMAL TERMINATION AT ";
+    } else {
+        s += "TERMINATION WITH IOS=";
+        putint(s, ios, 5);
+        s += " AT ";
+    }
+    two(s, mo), s += '/', two(s, d), s += '/', two(s, y);
+    s += ' ';
+    two(s, h), s += ':', two(s, mi);
+    emit(lu2, "");
+    emit(lu2, s);
+    uwrite(LU_CONSOLE, ios == 0 ? "0" : "1");
+    uflushall();
+    std::exit(0);
+}
+
+void set_datim_source(datim_source src) { clock_source = src; }
+
+void datim(int& year, int& month, int& day, int& hour, int& minute, double& sec) {
+    if (clock_source) {
+        clock_source(year, month, day, hour, minute, sec);
+        return;
+    }
+    using namespace std::chrono;
+    const auto now = system_clock::now();
+    const std::time_t t = system_clock::to_time_t(now);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    const auto cs = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000 / 10;
+    year = tm.tm_year + 1900;
+    month = tm.tm_mon + 1;
+    day = tm.tm_mday;
+    hour = tm.tm_hour;
+    minute = tm.tm_min;
+    sec = tm.tm_sec + double(cs) / 100.0;
+}
+
+void sysinit() {
+    rlimit rl{};
+    if (getrlimit(RLIMIT_NOFILE, &rl) == 0) {
+        rlim_t want = 998;
+        if (rl.rlim_max != RLIM_INFINITY && rl.rlim_max < want)
+            want = rl.rlim_max;
+        if (rl.rlim_cur < want) {
+            rl.rlim_cur = want;
+            setrlimit(RLIMIT_NOFILE, &rl);
+        }
+    }
+}
+
+int openlrg(int lu, int recl, std::string_view name, std::string_view status,
+            std::string_view form) {
+    return uopen(lu, name, status, form, recl);
+}
+
+} // namespace geodesy

@@ -1,0 +1,46 @@
+// Error, warning, progress and termination lines of the run, and file opening.
+//
+// Every report goes to the console (unit 6) first and is repeated on a second unit
+// when that unit is greater than 0 and not 6. Texts are printed trimmed at both ends
+// by firstnb and lastnb.
+#pragma once
+#include <string_view>
+
+namespace geodesy {
+
+// " ERROR: " text "."
+void errmsg(int lu2, std::string_view text);
+// " WARNING: " text "."
+void wrnmsg(int lu2, std::string_view text);
+// " ERROR: IOSTAT=" ios(5) " OPENING LU=" lu(3) ", \"" name "\"."
+void erropen(int lu2, int ios, int lu, std::string_view name);
+// " ERROR: IOSTAT=" ios(5) " READING LU=" lu(3) ", \"" name "\"."
+void errread(int lu2, int ios, int lu, std::string_view name);
+// Progress line: text in columns 2-56, " @ mm/dd/yy hh:mm:ss.hh" in columns 57-79.
+void ttmsg(int lu2, std::string_view text);
+// Termination line, then the stop text "0" (ios 0) or "1" on the console; the process
+// ends with exit status 0 either way.
+[[noreturn]] void endpgm(int lu2, int ios);
+
+// Position (from 1) of the first / last character that is not blank, tab, LF, VT, FF or
+// 0x17; 1 when there is none.
+int firstnb(std::string_view text);
+int lastnb(std::string_view text);
+
+// Current local date and time; sec holds whole seconds plus hundredths / 100.
+void datim(int& year, int& month, int& day, int& hour, int& minute, double& sec);
+
+// Clock used by datim; tests put a fixed one in place (nullptr: the system clock).
+using datim_source = void (*)(int& year, int& month, int& day, int& hour, int& minute,
+                              double& sec);
+void set_datim_source(datim_source src);
+
+// Raises the number of files that may be open at once to 998, if the system allows it.
+void sysinit();
+
+// Opens unit lu with a record length, file name, status word and form word; returns 0
+// or the status of the failed open.
+int openlrg(int lu, int recl, std::string_view name, std::string_view status,
+            std::string_view form);
+
+} // namespace geodesy
