@@ -1,0 +1,29 @@
+// Calendar and time conversions: calendar date, day of year, modified Julian date (MJD),
+// time of day and GPS week and seconds. Every truncation is towards zero.
+#pragma once
+
+namespace geodesy {
+
+// Year (two-digit years: below 78 -> 20xx, 78..99 -> 19xx), month, day -> MJD
+// (Gregorian calendar for every date; month and day are not tested).
+int iymdmj(int year, int month, int day);
+
+// MJD -> year (four digits), month, day (from 15 October 1582, MJD -100840, on).
+void mjymd(int mjd, int& year, int& month, int& day);
+
+// Day of year of a date; yearout receives the year unchanged.
+void ymdyd(int year, int month, int day, int& yearout, int& doy);
+
+// Hours, minutes, seconds -> fraction of day (no range test).
+double hmsday(int hours, int minutes, double seconds);
+
+// Fraction of a day count -> hours, minutes, seconds, rounded to whole microseconds.
+void dayhms(double day, int& hours, int& minutes, double& seconds);
+
+// Brings MJD and fraction into 0 <= fraction < 1 (within one nanosecond).
+void normjd(int& mjd, double& fraction);
+
+// MJD and fraction -> GPS week (returned) and seconds of week.
+int igpswk(int mjd, double fraction, double& sow);
+
+} // namespace geodesy
