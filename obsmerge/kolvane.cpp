@@ -8,6 +8,8 @@
 #include "control.h"
 #include "fmtout.h"
 #include "messages.h"
+#include "rinexhdr.h"
+#include "rinexobs.h"
 #include "units.h"
 
 namespace obsmerge {
@@ -16,7 +18,9 @@ using namespace geodesy;
 
 namespace {
 
-void blank() { uwrite(LUSUM, ""); }
+void blank() {
+    uwrite(LUSUM, "");
+}
 
 // Blank line, then a progress line on console and summary.
 void progress(std::string_view text) {
@@ -47,7 +51,7 @@ void reccount(int irec, double tepoch) {
 }
 
 // Start-up: summary head, control file, inputs.
-void startup(RunState& st) {
+void startup(RunState &st) {
     sysinit();
     st.svexcl.fill(0);
     const int ios = uopen(LUSUM, "kolvane.sum", "UNKNOWN", "FORMATTED");
@@ -68,8 +72,10 @@ void startup(RunState& st) {
     blank();
 
     rdinp(st.ctl, st.rnxnam, st.svexcl, st.staid);
+    fopen(st.ctl.nsta, st.rnxnam, LUOBS0);
 
     progress("READING RINEX OBSERVATION FILE HEADERS");
+    rinex(st.ctl.nsta, LUOBS0, st.rnxnam, st.staxyz, st.antneu);
 
     progress("INITIALIZE STATION INFO");
 
@@ -88,8 +94,8 @@ void startup(RunState& st) {
 }
 
 // The epoch loop: records from tstart at the database interval up to tstop.
-void eploop(RunState& st) {
-    const Control& ctl = st.ctl;
+void eploop(RunState &st) {
+    const Control &ctl = st.ctl;
     st.irec = 0;
     for (;;) {
         st.tepoch = ctl.tstart + st.irec * ctl.intvl;
@@ -98,11 +104,16 @@ void eploop(RunState& st) {
             break;
         if (st.irec % 25 == 0)
             reccount(st.irec, st.tepoch);
+        rdobsf(st.irec, st.tepoch, ctl.nsta, st.nstact, st.rnxnam, LUOBS0, st.tsta, st.phsobs,
+               st.rngobs, st.phsrd, st.rngrd, st.nsvsta, st.svsta, st.nsvep, st.svep, st.needrd,
+               st.ststat, st.gapcnt, st.phsaux);
+        if ((ctl.nsta >= 2 && st.nstact < 2) || (ctl.nsta == 1 && st.nstact < 1))
+            break;
     }
 }
 
 // End of the run: close the files, write the end-of-run files.
-[[noreturn]] void finish(RunState& st) {
+[[noreturn]] void finish(RunState &st) {
     ttmsg(LUSUM, "FINISH READING DATA");
     for (int lu = LUTMP; lu <= LUOBS0 + st.ctl.nsta; ++lu)
         uclose(lu);
@@ -126,7 +137,7 @@ void kolvane() {
     finish(*st);
 }
 
-void allsvs(int irec, int nsvep, const PerSv<int>& svep, int& nall, PerSv<int>& allsv) {
+void allsvs(int irec, int nsvep, const PerSv<int> &svep, int &nall, PerSv<int> &allsv) {
     if (irec == 1)
         nall = 0;
     for (int i = 1; i <= nsvep; ++i) {
@@ -139,7 +150,7 @@ void allsvs(int irec, int nsvep, const PerSv<int>& svep, int& nall, PerSv<int>& 
     }
 }
 
-void ordsvs(int n, const PerSv<int>& list, PerSv<int>& index) {
+void ordsvs(int n, const PerSv<int> &list, PerSv<int> &index) {
     if (n < 1)
         return;
     index(1) = 1;
