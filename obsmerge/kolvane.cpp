@@ -1,0 +1,160 @@
+#include "kolvane.h"
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "caltime.h"
+#include "control.h"
+#include "fmtout.h"
+#include "messages.h"
+#include "units.h"
+
+namespace obsmerge {
+
+using namespace geodesy;
+
+namespace {
+
+void blank() { uwrite(LUSUM, ""); }
+
+// Blank line, then a progress line on console and summary.
+void progress(std::string_view text) {
+    blank();
+    ttmsg(LUSUM, text);
+}
+
+// Record counter line, console only: " kolvane(1310.18) - rec   nnnn @ yy/mm/dd  hh:mm:ss.mmm"
+void reccount(int irec, double tepoch) {
+    const double t = tepoch + SPLITOFF;
+    const int mjd = int(std::trunc(t));
+    int y, mo, d, h, mi;
+    double sec;
+    mjymd(mjd, y, mo, d);
+    dayhms(t - mjd, h, mi, sec);
+    const long long ms = std::llround(sec * 1000.0);
+    std::string s = " kolvane(";
+    s += VERSION;
+    s += ") - rec";
+    putint(s, irec, 7);
+    s += " @ ";
+    putintz(s, y % 100, 2, 2), s += '/', putintz(s, mo, 2, 2), s += '/', putintz(s, d, 2, 2);
+    s += "  ";
+    putintz(s, h, 2, 2), s += ':', putintz(s, mi, 2, 2), s += ':', putintz(s, ms / 1000, 2, 2);
+    s += '.';
+    putintz(s, ms % 1000, 3, 3);
+    uwrite(LU_CONSOLE, s);
+}
+
+// Start-up: summary head, control file, inputs.
+void startup(RunState& st) {
+    sysinit();
+    st.svexcl.fill(0);
+    const int ios = uopen(LUSUM, "kolvane.sum", "UNKNOWN", "FORMATTED");
+    if (ios != 0) {
+        erropen(0, ios, LUSUM, "kolvane.sum");
+        endpgm(0, ios);
+    }
+    std::string s = " KOLVANE VERSION: ";
+    s += VERSION;
+    uwrite(LUSUM, s);
+    blank();
+    s = " MAXST = ";
+    putint(s, MAXST, 5);
+    uwrite(LUSUM, s);
+    s = " MAXSV = ";
+    putint(s, MAXSV, 5);
+    uwrite(LUSUM, s);
+    blank();
+
+    rdinp(st.ctl, st.rnxnam, st.svexcl, st.staid);
+
+    progress("READING RINEX OBSERVATION FILE HEADERS");
+
+    progress("INITIALIZE STATION INFO");
+
+    progress("READING BROADCAST FILE");
+    uwrite(LUSUM, "     " + st.ctl.bname);
+
+    if (st.ctl.iprec == 0) {
+        progress("PRECISE EPHEMERIS FLAG IS OFF (= 0)");
+    } else {
+        progress("READING PRECISE EPHEMERIS");
+    }
+
+    progress("WRITING THE PLOT FILE HEADERS");
+
+    progress("START  READING DATA");
+}
+
+// The epoch loop: records from tstart at the database interval up to tstop.
+void eploop(RunState& st) {
+    const Control& ctl = st.ctl;
+    st.irec = 0;
+    for (;;) {
+        st.tepoch = ctl.tstart + st.irec * ctl.intvl;
+        ++st.irec;
+        if (st.tepoch > ctl.tstop + STOPTOL)
+            break;
+        if (st.irec % 25 == 0)
+            reccount(st.irec, st.tepoch);
+    }
+}
+
+// End of the run: close the files, write the end-of-run files.
+[[noreturn]] void finish(RunState& st) {
+    ttmsg(LUSUM, "FINISH READING DATA");
+    for (int lu = LUTMP; lu <= LUOBS0 + st.ctl.nsta; ++lu)
+        uclose(lu);
+    ordsvs(st.nall, st.allsv, st.isvord);
+
+    progress("WRITE THE *hd.dat FILE");
+
+    progress("WRITE THE PLOT LIMIT FILES");
+
+    progress("WRITE THE ECLIPSING SATELLITE SUMMARY");
+
+    endpgm(LUSUM, 0);
+}
+
+} // namespace
+
+void kolvane() {
+    auto st = std::make_unique<RunState>();
+    startup(*st);
+    eploop(*st);
+    finish(*st);
+}
+
+void allsvs(int irec, int nsvep, const PerSv<int>& svep, int& nall, PerSv<int>& allsv) {
+    if (irec == 1)
+        nall = 0;
+    for (int i = 1; i <= nsvep; ++i) {
+        const int sv = svep(i);
+        bool found = false;
+        for (int k = 1; k <= nall && !found; ++k)
+            found = allsv(k) == sv;
+        if (!found && nall < MAXSV)
+            allsv(++nall) = sv;
+    }
+}
+
+void ordsvs(int n, const PerSv<int>& list, PerSv<int>& index) {
+    if (n < 1)
+        return;
+    index(1) = 1;
+    for (int i = 2; i <= n; ++i) {
+        int j = 1;
+        while (j < i && !(list(i) < list(index(j))))
+            ++j;
+        if (j < i) {
+            for (int k = i; k > j; --k)
+                index(k) = index(k - 1);
+            index(j) = i;
+        } else {
+            index(i) = i;
+        }
+    }
+}
+
+} // namespace obsmerge
