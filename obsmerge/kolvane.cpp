@@ -51,7 +51,7 @@ void reccount(int irec, double tepoch) {
 }
 
 // Start-up: summary head, control file, inputs.
-void startup(RunState &st) {
+void startup(RunState& st) {
     sysinit();
     st.svexcl.fill(0);
     const int ios = uopen(LUSUM, "kolvane.sum", "UNKNOWN", "FORMATTED");
@@ -94,8 +94,8 @@ void startup(RunState &st) {
 }
 
 // The epoch loop: records from tstart at the database interval up to tstop.
-void eploop(RunState &st) {
-    const Control &ctl = st.ctl;
+void eploop(RunState& st) {
+    const Control& ctl = st.ctl;
     st.irec = 0;
     for (;;) {
         st.tepoch = ctl.tstart + st.irec * ctl.intvl;
@@ -113,7 +113,7 @@ void eploop(RunState &st) {
 }
 
 // End of the run: close the files, write the end-of-run files.
-[[noreturn]] void finish(RunState &st) {
+[[noreturn]] void finish(RunState& st) {
     ttmsg(LUSUM, "FINISH READING DATA");
     for (int lu = LUTMP; lu <= LUOBS0 + st.ctl.nsta; ++lu)
         uclose(lu);
@@ -137,7 +137,7 @@ void kolvane() {
     finish(*st);
 }
 
-void allsvs(int irec, int nsvep, const PerSv<int> &svep, int &nall, PerSv<int> &allsv) {
+void allsvs(int irec, int nsvep, const PerSv<int>& svep, int& nall, PerSv<int>& allsv) {
     if (irec == 1)
         nall = 0;
     for (int i = 1; i <= nsvep; ++i) {
@@ -150,7 +150,7 @@ void allsvs(int irec, int nsvep, const PerSv<int> &svep, int &nall, PerSv<int> &
     }
 }
 
-void ordsvs(int n, const PerSv<int> &list, PerSv<int> &index) {
+void ordsvs(int n, const PerSv<int>& list, PerSv<int>& index) {
     if (n < 1)
         return;
     index(1) = 1;

@@ -82,7 +82,7 @@ int version(int s, std::string_view line) {
 }
 
 int types(int s, std::string_view line) {
-    int &nt = obshdr.ntypes(s);
+    int& nt = obshdr.ntypes(s);
     const bool nocount = blankfld(fldtext(line, 1, 6));
     if (!(nocount && nt > 0)) {
         if (nocount || nt != 0)
@@ -107,7 +107,7 @@ int types(int s, std::string_view line) {
         for (int j = 0; j < NSLOT && k0 + 1 + j <= MAXTYP; ++j)
             setfixed(obshdr.obstyp(s, k0 + 1 + j), fldtext(line, 11 + 6 * j, 2));
     }
-    int &pf = obshdr.phsfrq(s);
+    int& pf = obshdr.phsfrq(s);
     pf = 0;
     for (int t = 1; t <= nt && t <= MAXTYP; ++t) {
         if (obshdr.obstyp(s, t) == "L1")
@@ -119,7 +119,7 @@ int types(int s, std::string_view line) {
 }
 
 // TIME OF FIRST OBS / TIME OF LAST OBS into t; then the time system must be GPS.
-int obstime(std::string_view line, double &t, int status) {
+int obstime(std::string_view line, double& t, int status) {
     int y = 0, mo = 0, d = 0, h = 0, mi = 0;
     double sec = 0;
     int ios = fldint(line, 1, 6, y);
@@ -226,7 +226,7 @@ int prnobs(int s, std::string_view line) {
 
 // One header record into the 80-column buffer, blank first. A carriage return that ends
 // the record is the CR of a CR LF line end and is not part of the line.
-int rdhdr(int lu, std::string &line) {
+int rdhdr(int lu, std::string& line) {
     line.assign(LINELEN, ' ');
     std::string_view rec;
     const int ios = uread(lu, rec);
@@ -240,7 +240,7 @@ int rdhdr(int lu, std::string &line) {
 
 } // namespace
 
-void fopen(int n, const PerSta<std::string> &rnxnam, int lu0) {
+void fopen(int n, const PerSta<std::string>& rnxnam, int lu0) {
     for (int s = 1; s <= n; ++s) {
         const int ios = uopen(lu0 + s, rnxnam(s), "OLD", "FORMATTED");
         if (ios != 0) {
@@ -251,7 +251,7 @@ void fopen(int n, const PerSta<std::string> &rnxnam, int lu0) {
 }
 
 void hdrinit(int s) {
-    ObsHdr &h = obshdr;
+    ObsHdr& h = obshdr;
     setfixed(h.mrknam(s), "");
     setfixed(h.mrknum(s), "");
     setfixed(h.rcvtyp(s), "");
@@ -273,7 +273,7 @@ void hdrinit(int s) {
 
 int hdrline(int s, std::string_view line) {
     const std::string_view label = rtrim(fldtext(line, 61, 20));
-    ObsHdr &h = obshdr;
+    ObsHdr& h = obshdr;
     if (label.empty() || label == "END OF HEADER")
         return -1;
     if (label == "RINEX VERSION / TYPE")
@@ -307,7 +307,7 @@ int hdrline(int s, std::string_view line) {
     return 0;
 }
 
-void rinex(int nsta, int lu0, const PerSta<std::string> &rnxnam, StaVec &staxyz, StaVec &antneu) {
+void rinex(int nsta, int lu0, const PerSta<std::string>& rnxnam, StaVec& staxyz, StaVec& antneu) {
     std::string line(LINELEN, ' ');
     for (int s = 1; s <= nsta; ++s) {
         const int lu = lu0 + s;

@@ -53,12 +53,12 @@ constexpr int svnongps(int n) {
 
 // Opens the observation files rnxnam(1..n) (trailing blanks ignored) for reading on units
 // lu0 + 1 .. lu0 + n; a file that does not open ends the run.
-void fopen(int n, const PerSta<std::string> &rnxnam, int lu0);
+void fopen(int n, const PerSta<std::string>& rnxnam, int lu0);
 
 // Reads the headers of stations 1..nsta (files on units lu0 + s) into obshdr, after
 // writing each file name to the summary and clearing the station's rows of staxyz and
 // antneu. Returns when every header is read; a refused header ends the run.
-void rinex(int nsta, int lu0, const PerSta<std::string> &rnxnam, StaVec &staxyz, StaVec &antneu);
+void rinex(int nsta, int lu0, const PerSta<std::string>& rnxnam, StaVec& staxyz, StaVec& antneu);
 
 // Station s's entries of obshdr to their empty values (phsfrq excepted), nprn to 0.
 void hdrinit(int s);

@@ -26,8 +26,8 @@ constexpr int MAXEPSV = 24;   // satellites an epoch may have
 // The epoch reader's warnings: the errflg flag each one sets, and its first two lines.
 struct Warning {
     int flag;
-    const char *what;
-    const char *lineis;
+    const char* what;
+    const char* lineis;
 };
 constexpr Warning E1{1, "ERROR READING EPOCH/EVENT LINE FROM ", "LAST LINE="};
 constexpr Warning E2{2, "ERROR PARSING EPOCH/EVENT LINE FROM ", "LINE="};
@@ -56,7 +56,7 @@ bool missing(double x) {
 
 // One line of a warning, built in msgbuf and cut to its 80 columns.
 void msgline(std::string_view head, std::string_view text) {
-    std::string &m = work.msgbuf;
+    std::string& m = work.msgbuf;
     m.assign(head);
     m.append(text);
     if (m.size() > LINELEN)
@@ -65,8 +65,8 @@ void msgline(std::string_view head, std::string_view text) {
 }
 
 // Writes warning w of station s unless its flag is already set.
-void warn(const Warning &w, int s, const PerSta<std::string> &rnxnam) {
-    int &f = obshdr.errflg(w.flag, s);
+void warn(const Warning& w, int s, const PerSta<std::string>& rnxnam) {
+    int& f = obshdr.errflg(w.flag, s);
     if (f != 0)
         return;
     f = 1;
@@ -82,7 +82,7 @@ struct EpochHead {
 
 // Date, time and flag of an epoch or event line (columns 1-29); false when a field does
 // not read or column 27 or 30 is not blank.
-bool epochhead(std::string_view ln, EpochHead &e) {
+bool epochhead(std::string_view ln, EpochHead& e) {
     return ln[26] == ' ' && ln[29] == ' ' && fldint(ln, 1, 3, e.year) == 0 &&
            fldint(ln, 4, 3, e.month) == 0 && fldint(ln, 7, 3, e.day) == 0 &&
            fldint(ln, 10, 3, e.hour) == 0 && fldint(ln, 13, 3, e.minute) == 0 &&
@@ -92,11 +92,11 @@ bool epochhead(std::string_view ln, EpochHead &e) {
 // Satellites first..last (slots, at most SVPERLINE) from column 33 of the line: letters and
 // numbers as written, the numbers into svsta where they can index it. False when a field
 // does not read.
-bool slotsread(std::string_view ln, int first, int last, int s, SvSlots &svsta) {
+bool slotsread(std::string_view ln, int first, int last, int s, SvSlots& svsta) {
     for (int k = first; k <= last; ++k) {
         const int col = 33 + 3 * (k - first);
         work.letter[k - 1] = ln[std::size_t(col - 1)];
-        int &n = work.number[k - 1];
+        int& n = work.number[k - 1];
         if (fldint(ln, col + 1, 2, n) != 0)
             return false;
         svsta(k, s) = (n >= 0 && n <= MAXSV) ? n : 0;
@@ -106,7 +106,7 @@ bool slotsread(std::string_view ln, int first, int last, int s, SvSlots &svsta) 
 
 // Slots first..last to svnum: a blank or "G" letter is GPS and its number must lie in
 // 1..MAXSV; any other letter maps its number to 37..72. False on a GPS number out of range.
-bool slotsmap(int first, int last, int s, SvSlots &svsta) {
+bool slotsmap(int first, int last, int s, SvSlots& svsta) {
     for (int k = first; k <= last; ++k) {
         const char c = work.letter[k - 1];
         const int n = work.number[k - 1];
@@ -121,7 +121,7 @@ bool slotsmap(int first, int last, int s, SvSlots &svsta) {
     return true;
 }
 
-Role role(const std::string &code) {
+Role role(const std::string& code) {
     if (code == "L1")
         return Role::l1;
     if (code == "L2")
@@ -138,12 +138,12 @@ Role role(const std::string &code) {
 enum class Got { epoch, retry, skipped, ended };
 
 // The observations of satellite n of station s: its lines, then its values by type.
-Got satobs(int lu, int s, int n, int nt, SvSta2 &phsrd, SvSta2 &rngrd,
-           const PerSta<std::string> &rnxnam) {
+Got satobs(int lu, int s, int n, int nt, SvSta2& phsrd, SvSta2& rngrd,
+           const PerSta<std::string>& rnxnam) {
     for (int f = 1; f <= 2; ++f)
         phsrd(n, s, f) = rngrd(n, s, f) = missval;
     const int nlines = nt > OBSPERLINE ? (nt + OBSPERLINE - 1) / OBSPERLINE : 1;
-    std::string &ln = work.line;
+    std::string& ln = work.line;
     for (int j = 0; j < nlines; ++j) {
         const int ios = rdline(lu, ln);
         if (ios < 0)
@@ -162,8 +162,8 @@ Got satobs(int lu, int s, int n, int nt, SvSta2 &phsrd, SvSta2 &rngrd,
         }
     }
     for (int t = 0; t < nt; ++t) {
-        char *txt = work.obstxt[t];
-        if (char *cr = static_cast<char *>(std::memchr(txt, '\r', OBSW)))
+        char* txt = work.obstxt[t];
+        if (char* cr = static_cast<char*>(std::memchr(txt, '\r', OBSW)))
             *cr = ' ';
         const std::string_view text(txt, OBSW);
         double v = missval;
@@ -198,9 +198,9 @@ Got satobs(int lu, int s, int n, int nt, SvSta2 &phsrd, SvSta2 &rngrd,
 }
 
 // One try at the next epoch of station s.
-Got readepoch(int lu, const PerSta<std::string> &rnxnam, int s, int irec, PerSta<double> &tsta,
-              SvSta2 &phsrd, SvSta2 &rngrd, SvSlots &svsta, PerSta<int> &nsvsta) {
-    std::string &ln = work.line;
+Got readepoch(int lu, const PerSta<std::string>& rnxnam, int s, int irec, PerSta<double>& tsta,
+              SvSta2& phsrd, SvSta2& rngrd, SvSlots& svsta, PerSta<int>& nsvsta) {
+    std::string& ln = work.line;
     int ios = rdline(lu, ln);
     if (ios < 0)
         return Got::ended;
@@ -234,7 +234,7 @@ Got readepoch(int lu, const PerSta<std::string> &rnxnam, int s, int irec, PerSta
         return Got::retry;
     }
 
-    int &count = nsvsta(s);
+    int& count = nsvsta(s);
     if (fldint(ln, 30, 3, count) != 0) {
         warn(E2, s, rnxnam);
         return Got::retry;
@@ -279,7 +279,7 @@ Got readepoch(int lu, const PerSta<std::string> &rnxnam, int s, int irec, PerSta
 
 } // namespace
 
-int rdline(int lu, std::string &line) {
+int rdline(int lu, std::string& line) {
     std::string_view rec;
     const int ios = uread(lu, rec);
     if (ios != 0)
@@ -289,14 +289,14 @@ int rdline(int lu, std::string &line) {
     const std::size_t n = rec.size() < LINELEN ? rec.size() : LINELEN;
     std::memcpy(line.data(), rec.data(), n);
     std::memset(line.data() + n, ' ', LINELEN - n);
-    if (char *cr = static_cast<char *>(std::memchr(line.data(), '\r', LINELEN)))
+    if (char* cr = static_cast<char*>(std::memchr(line.data(), '\r', LINELEN)))
         *cr = ' ';
     return 0;
 }
 
-void rdepoch(int lu, const PerSta<std::string> &rnxnam, int s, int &nstact, int irec,
-             PerSta<double> &tsta, SvSta2 &phsrd, SvSta2 &rngrd, PerSta<int> &ststat,
-             SvSlots &svsta, PerSta<int> &nsvsta) {
+void rdepoch(int lu, const PerSta<std::string>& rnxnam, int s, int& nstact, int irec,
+             PerSta<double>& tsta, SvSta2& phsrd, SvSta2& rngrd, PerSta<int>& ststat,
+             SvSlots& svsta, PerSta<int>& nsvsta) {
     for (;;) {
         switch (readepoch(lu, rnxnam, s, irec, tsta, phsrd, rngrd, svsta, nsvsta)) {
         case Got::epoch:
@@ -314,10 +314,10 @@ void rdepoch(int lu, const PerSta<std::string> &rnxnam, int s, int &nstact, int 
     }
 }
 
-void rdobsf(int irec, double tepoch, int nsta, int &nstact, const PerSta<std::string> &rnxnam,
-            int lu0, PerSta<double> &tsta, SvSta2 &phsobs, SvSta2 &rngobs, SvSta2 &phsrd,
-            SvSta2 &rngrd, PerSta<int> &nsvsta, SvSlots &svsta, int &nsvep, PerSv<int> &svep,
-            PerSta<int> &needrd, PerSta<int> &ststat, StaSv3i &gapcnt, SvSta2 &phsaux) {
+void rdobsf(int irec, double tepoch, int nsta, int& nstact, const PerSta<std::string>& rnxnam,
+            int lu0, PerSta<double>& tsta, SvSta2& phsobs, SvSta2& rngobs, SvSta2& phsrd,
+            SvSta2& rngrd, PerSta<int>& nsvsta, SvSlots& svsta, int& nsvep, PerSv<int>& svep,
+            PerSta<int>& needrd, PerSta<int>& ststat, StaSv3i& gapcnt, SvSta2& phsaux) {
     const double T = tepoch;
     if (irec == 1) {
         nstact = nsta;
