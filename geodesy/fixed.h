@@ -10,9 +10,12 @@ namespace geodesy {
 std::string fixed(std::string_view text, std::size_t n);
 
 // Copies text into an existing fixed-length field, keeping the field's length.
-void setfixed(std::string& field, std::string_view text);
+void setfixed(std::string &field, std::string_view text);
 
 // The text without its trailing blanks (only blanks, nothing else).
 std::string_view rtrim(std::string_view text);
+
+// Compares two texts by byte value, the shorter one padded with blanks: -1, 0 or 1.
+int cmppad(std::string_view a, std::string_view b);
 
 } // namespace geodesy
