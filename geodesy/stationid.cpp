@@ -87,7 +87,7 @@ Scan scanid(std::string_view t, std::size_t from, IdWords &id) {
     return Scan::ok;
 }
 
-// The comparison form: name 4, letter part 1 and number part 2 characters.
+// The comparison form: a name of 4, a letter part of 1 and a number part of 2 characters.
 struct CmpForm {
     std::string name = "    ", letter = " ", number = "  ";
 };

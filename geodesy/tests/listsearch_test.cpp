@@ -95,8 +95,9 @@ TEST(TextLists, FindOrAppendWithEachMembersTest) {
         EXPECT_EQ(c.member(c.value, 1, n, list, 4), c.result) << c.what;
         const bool appended = c.appended != nullptr;
         EXPECT_EQ(n, int(c.used.size()) + (appended ? 1 : 0)) << c.what;
-        if (appended)
+        if (appended) {
             EXPECT_EQ(list[std::size_t(n - 1)], c.appended) << c.what;
+        }
         for (std::size_t k = 0; k < c.used.size(); ++k)
             EXPECT_EQ(list[k], c.used[k]) << c.what;
         // Without the append flag a missing value leaves everything as it was.
