@@ -10,7 +10,7 @@ namespace geodesy {
 std::string fixed(std::string_view text, std::size_t n);
 
 // Copies text into an existing fixed-length field, keeping the field's length.
-void setfixed(std::string &field, std::string_view text);
+void setfixed(std::string& field, std::string_view text);
 
 // The text without its trailing blanks (only blanks, nothing else).
 std::string_view rtrim(std::string_view text);

@@ -15,7 +15,7 @@ template <class T, class Less> void heapsort(std::span<T> a, int ndim, int n, Le
     n = std::min({n, ndim, int(a.size())});
     if (n < 2)
         return;
-    const auto at = [a](int i) -> T & { return a[std::size_t(i - 1)]; };
+    const auto at = [a](int i) -> T& { return a[std::size_t(i - 1)]; };
     int l = n / 2 + 1, r = n;
     for (;;) {
         T held;
@@ -49,7 +49,7 @@ template <class T, class Less> void heapsort(std::span<T> a, int ndim, int n, Le
 
 void sort(std::span<std::string> a, int ndim, int n) {
     heapsort(a, ndim, n,
-             [](const std::string &x, const std::string &y) { return cmppad(x, y) < 0; });
+             [](const std::string& x, const std::string& y) { return cmppad(x, y) < 0; });
 }
 
 void sortd(std::span<double> a, int ndim, int n) {

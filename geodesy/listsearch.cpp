@@ -16,7 +16,7 @@ constexpr std::size_t UCOPY = 132; // length of the upper-cased copies
 // The search and append shared by every member: eq(value, entry) tells a match,
 // store(entry, value) writes an appended entry.
 template <class T, class V, class Eq, class Store>
-int findapp(const V &value, int iapp, int &n, std::span<T> list, int nmax, Eq eq, Store store) {
+int findapp(const V& value, int iapp, int& n, std::span<T> list, int nmax, Eq eq, Store store) {
     const int size = int(list.size());
     const int used = std::min(n, size);
     for (int i = 1; i <= used; ++i)
@@ -55,15 +55,15 @@ bool eqprefix(std::string_view a, std::string_view b) {
     return a.size() <= b.size() ? b.starts_with(a) : a.starts_with(b);
 }
 
-void storeval(std::string &entry, std::string_view v) {
+void storeval(std::string& entry, std::string_view v) {
     setfixed(entry, v);
 }
 
-void storefront(std::string &entry, std::string_view v) {
+void storefront(std::string& entry, std::string_view v) {
     setfixed(entry, v.substr(std::size_t(firstnb(v) - 1)));
 }
 
-void storeid(std::string &entry, std::string_view v) {
+void storeid(std::string& entry, std::string_view v) {
     int pos = 1;
     std::string id;
     rdidseq(pos, v, id);
@@ -74,35 +74,35 @@ using Texts = std::span<std::string>;
 
 } // namespace
 
-int absq(int value, int iapp, int &n, std::span<int> list, int nmax) {
+int absq(int value, int iapp, int& n, std::span<int> list, int nmax) {
     return findapp(
         value, iapp, n, list, nmax, [](int v, int e) { return v == e; },
-        [](int &e, int v) { e = v; });
+        [](int& e, int v) { e = v; });
 }
 
-int absqc(std::string_view value, int iapp, int &n, Texts list, int nmax) {
+int absqc(std::string_view value, int iapp, int& n, Texts list, int nmax) {
     return findapp(value, iapp, n, list, nmax, eqpad, storeval);
 }
 
-int absqcl(std::string_view value, int iapp, int &n, Texts list, int nmax) {
+int absqcl(std::string_view value, int iapp, int& n, Texts list, int nmax) {
     return findapp(value, iapp, n, list, nmax, eqlead, storeval);
 }
 
-int absqcu(std::string_view value, int iapp, int &n, Texts list, int nmax) {
+int absqcu(std::string_view value, int iapp, int& n, Texts list, int nmax) {
     const std::string v = upper(value);
     return findapp(
         value, iapp, n, list, nmax,
         [&v](std::string_view, std::string_view e) { return eqlead(v, upper(e)); }, storeval);
 }
 
-int absqct(std::string_view value, int iapp, int &n, Texts list, int nmax) {
+int absqct(std::string_view value, int iapp, int& n, Texts list, int nmax) {
     const std::string_view v = trimmed(value);
     return findapp(
         value, iapp, n, list, nmax,
         [v](std::string_view, std::string_view e) { return eqprefix(v, trimmed(e)); }, storefront);
 }
 
-int absqctu(std::string_view value, int iapp, int &n, Texts list, int nmax) {
+int absqctu(std::string_view value, int iapp, int& n, Texts list, int nmax) {
     const std::string v = upper(trimmed(value));
     return findapp(
         value, iapp, n, list, nmax,
@@ -110,7 +110,7 @@ int absqctu(std::string_view value, int iapp, int &n, Texts list, int nmax) {
         storefront);
 }
 
-int absqck(std::string_view value, int iapp, int &n, Texts list, int nmax, int k) {
+int absqck(std::string_view value, int iapp, int& n, Texts list, int nmax, int k) {
     const std::string v = upper(value);
     return findapp(
         value, iapp, n, list, nmax,
@@ -122,13 +122,13 @@ int absqck(std::string_view value, int iapp, int &n, Texts list, int nmax, int k
         storeval);
 }
 
-int absqid(std::string_view value, int iapp, int &n, Texts list, int nmax) {
+int absqid(std::string_view value, int iapp, int& n, Texts list, int nmax) {
     return findapp(
         value, iapp, n, list, nmax,
         [](std::string_view v, std::string_view e) { return cmpid(v, e) == 0; }, storeid);
 }
 
-int absq1id(std::string_view value, int iapp, int &n, Texts list, int nmax) {
+int absq1id(std::string_view value, int iapp, int& n, Texts list, int nmax) {
     return findapp(
         value, iapp, n, list, nmax,
         [](std::string_view v, std::string_view e) { return cmp1id(v, e) == 0; }, storeid);

@@ -15,34 +15,34 @@
 namespace geodesy {
 
 // Integers: equal values.
-int absq(int value, int iapp, int &n, std::span<int> list, int nmax);
+int absq(int value, int iapp, int& n, std::span<int> list, int nmax);
 
 // Texts equal, the shorter side padded with blanks.
-int absqc(std::string_view value, int iapp, int &n, std::span<std::string> list, int nmax);
+int absqc(std::string_view value, int iapp, int& n, std::span<std::string> list, int nmax);
 
 // As absqc, but a value at least as long as the entry matches when its first
 // entry-length characters equal the entry.
-int absqcl(std::string_view value, int iapp, int &n, std::span<std::string> list, int nmax);
+int absqcl(std::string_view value, int iapp, int& n, std::span<std::string> list, int nmax);
 
 // As absqcl, ignoring the case of ASCII letters; the value is stored in its own case.
-int absqcu(std::string_view value, int iapp, int &n, std::span<std::string> list, int nmax);
+int absqcu(std::string_view value, int iapp, int& n, std::span<std::string> list, int nmax);
 
 // Both texts trimmed (firstnb to lastnb); the shorter trimmed text equals the beginning
 // of the longer. Stores the value from its first non-blank character on.
-int absqct(std::string_view value, int iapp, int &n, std::span<std::string> list, int nmax);
+int absqct(std::string_view value, int iapp, int& n, std::span<std::string> list, int nmax);
 
 // As absqct, ignoring the case of ASCII letters.
-int absqctu(std::string_view value, int iapp, int &n, std::span<std::string> list, int nmax);
+int absqctu(std::string_view value, int iapp, int& n, std::span<std::string> list, int nmax);
 
 // The first m characters equal ignoring case, m the smallest of k, the value's length
 // and the entry's length (a k below 1 compares nothing, so the first entry matches).
-int absqck(std::string_view value, int iapp, int &n, std::span<std::string> list, int nmax, int k);
+int absqck(std::string_view value, int iapp, int& n, std::span<std::string> list, int nmax, int k);
 
 // Station identifiers equal under cmpid; stores the rdidseq normal form.
-int absqid(std::string_view value, int iapp, int &n, std::span<std::string> list, int nmax);
+int absqid(std::string_view value, int iapp, int& n, std::span<std::string> list, int nmax);
 
 // Station identifiers matching under cmp1id (blank parts are wildcards); stores the
 // rdidseq normal form.
-int absq1id(std::string_view value, int iapp, int &n, std::span<std::string> list, int nmax);
+int absq1id(std::string_view value, int iapp, int& n, std::span<std::string> list, int nmax);
 
 } // namespace geodesy

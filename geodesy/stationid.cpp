@@ -19,7 +19,7 @@ bool isdigit09(char c) {
 }
 
 // The next word at or after index i (from 0) as [b, e); false when only separators remain.
-bool nextword(std::string_view t, std::size_t i, std::size_t &b, std::size_t &e) {
+bool nextword(std::string_view t, std::size_t i, std::size_t& b, std::size_t& e) {
     while (i < t.size() && issep(t[i]))
         ++i;
     if (i >= t.size())
@@ -41,7 +41,7 @@ bool isnumberpart(std::string_view w) {
 
 // Writes word right-aligned into columns col .. col + w - 1 (from 0) of field; a longer
 // word gives its first w characters.
-void rjust(std::string &field, std::size_t col, std::size_t w, std::string_view word) {
+void rjust(std::string& field, std::size_t col, std::size_t w, std::string_view word) {
     const std::size_t k = std::min(w, word.size());
     field.replace(col + w - k, k, word.substr(0, k));
 }
@@ -55,7 +55,7 @@ struct IdWords {
     int next = -1;
 };
 
-Scan scanid(std::string_view t, std::size_t from, IdWords &id) {
+Scan scanid(std::string_view t, std::size_t from, IdWords& id) {
     id = {};
     std::size_t b, e;
     if (!nextword(t, from, b, e))
@@ -104,7 +104,7 @@ bool isblank(std::string_view s) {
 
 } // namespace
 
-void spltid(std::string_view id, std::string &name, std::string &letter, std::string &number) {
+void spltid(std::string_view id, std::string& name, std::string& letter, std::string& number) {
     IdWords w; // parts stay empty when the identifier is rejected
     scanid(id, 0, w);
     setfixed(name, w.name);
@@ -113,7 +113,7 @@ void spltid(std::string_view id, std::string &name, std::string &letter, std::st
     rjust(number, 0, number.size(), w.number);
 }
 
-void rdidseq(int &pos, std::string_view text, std::string &id) {
+void rdidseq(int& pos, std::string_view text, std::string& id) {
     id.assign(12, ' ');
     if (pos < 0)
         return;

@@ -12,7 +12,7 @@ namespace geodesy {
 // letter part are left-aligned; the number part is right-aligned, or cut to its first
 // characters when longer than its field. A missing or rejected part is blank; a first
 // word that is not exactly four characters long leaves all three blank.
-void spltid(std::string_view id, std::string &name, std::string &letter, std::string &number);
+void spltid(std::string_view id, std::string& name, std::string& letter, std::string& number);
 
 // Reads the next identifier of text from pos (0 is taken as 1) and writes it into id
 // (12 characters) in the normal form: name in columns 1-4, letter part right-aligned in
@@ -20,7 +20,7 @@ void spltid(std::string_view id, std::string &name, std::string &letter, std::st
 // digits), blanks elsewhere. pos moves past the last part read, or becomes -1 at the end
 // of the text. A first word that is not four characters long gives a blank id and leaves
 // pos where it was; a negative pos gives a blank id.
-void rdidseq(int &pos, std::string_view text, std::string &id);
+void rdidseq(int& pos, std::string_view text, std::string& id);
 
 // Orders two identifiers by name, then first letter, then the number part as a
 // two-column right-aligned text: -1, 0 or 1. A rejected identifier has three blank parts.

@@ -17,9 +17,7 @@ using namespace geodesy;
 
 namespace {
 
-void blank() {
-    uwrite(LUSUM, "");
-}
+void blank() { uwrite(LUSUM, ""); }
 
 // Blank line, then a progress line on console and summary.
 void progress(std::string_view text) {
@@ -50,7 +48,7 @@ void reccount(int irec, double tepoch) {
 }
 
 // Start-up: summary head, control file, inputs.
-void startup(RunState &st) {
+void startup(RunState& st) {
     sysinit();
     st.svexcl.fill(0);
     const int ios = uopen(LUSUM, "kolvane.sum", "UNKNOWN", "FORMATTED");
@@ -91,8 +89,8 @@ void startup(RunState &st) {
 }
 
 // The epoch loop: records from tstart at the database interval up to tstop.
-void eploop(RunState &st) {
-    const Control &ctl = st.ctl;
+void eploop(RunState& st) {
+    const Control& ctl = st.ctl;
     st.irec = 0;
     for (;;) {
         st.tepoch = ctl.tstart + st.irec * ctl.intvl;
@@ -105,7 +103,7 @@ void eploop(RunState &st) {
 }
 
 // End of the run: close the files, write the end-of-run files.
-[[noreturn]] void finish(RunState &st) {
+[[noreturn]] void finish(RunState& st) {
     ttmsg(LUSUM, "FINISH READING DATA");
     for (int lu = LUTMP; lu <= LUOBS0 + st.ctl.nsta; ++lu)
         uclose(lu);
@@ -129,7 +127,7 @@ void kolvane() {
     finish(*st);
 }
 
-void allsvs(int irec, int nsvep, const PerSv<int> &svep, int &nall, PerSv<int> &allsv) {
+void allsvs(int irec, int nsvep, const PerSv<int>& svep, int& nall, PerSv<int>& allsv) {
     if (irec == 1)
         nall = 0;
     // A new number that finds the list full is dropped.
@@ -137,7 +135,7 @@ void allsvs(int irec, int nsvep, const PerSv<int> &svep, int &nall, PerSv<int> &
         absq(svep(i), 1, nall, allsv, MAXSV);
 }
 
-void ordsvs(int n, const PerSv<int> &list, PerSv<int> &index) {
+void ordsvs(int n, const PerSv<int>& list, PerSv<int>& index) {
     if (n < 1)
         return;
     index(1) = 1;

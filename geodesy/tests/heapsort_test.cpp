@@ -29,7 +29,7 @@ TEST(Heapsort, EdgeCases) {
         {{-1.5, 3, -1e300, 0, 1e-300}, 5, {-1e300, -1.5, 0, 1e-300, 3}},
         {{3, 2, 1}, 9, {1, 2, 3}}, // n past the declared size: cut to it
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         std::vector<double> a = c.in;
         sortd(a, int(a.size()), c.n);
         EXPECT_EQ(a, c.out);
@@ -49,7 +49,7 @@ TEST(Heapsort, MatchesStdSortOnRandomData) {
             ai[std::size_t(k)] = trial % 2 ? small(rng) : wide(rng);
             ad[std::size_t(k)] = (trial % 2 ? small(rng) : wide(rng)) / 7.0;
             std::string s(6, ' ');
-            for (char &ch : s)
+            for (char& ch : s)
                 ch = "ab Z\x9b"[std::uniform_int_distribution<int>(0, 4)(rng)];
             as[std::size_t(k)] = s;
         }
@@ -59,7 +59,7 @@ TEST(Heapsort, MatchesStdSortOnRandomData) {
         std::sort(ei.begin(), ei.begin() + n);
         std::sort(ed.begin(), ed.begin() + n);
         std::sort(es.begin(), es.begin() + n,
-                  [](const std::string &x, const std::string &y) { return cmppad(x, y) < 0; });
+                  [](const std::string& x, const std::string& y) { return cmppad(x, y) < 0; });
         sorti(ai, int(ai.size()), n);
         sortd(ad, int(ad.size()), n);
         sort(as, int(as.size()), n);

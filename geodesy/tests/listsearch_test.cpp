@@ -26,7 +26,7 @@ TEST(Absq, FindsTheFirstMatchOrAppendsWhileThereIsRoom) {
         {{4, 9, 1}, 7, 1, 3, 0, {4, 9, 1}},                                // n already nmax
         {{1, 2, 3, 4, 5, 6, 7, 8}, 9, 1, 99, 0, {1, 2, 3, 4, 5, 6, 7, 8}}, // array full
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         std::array<int, 8> list;
         list.fill(-1);
         std::copy(c.used.begin(), c.used.end(), list.begin());
@@ -38,25 +38,25 @@ TEST(Absq, FindsTheFirstMatchOrAppendsWhileThereIsRoom) {
     }
 }
 
-int absqck3(std::string_view v, int iapp, int &n, std::span<std::string> l, int nmax) {
+int absqck3(std::string_view v, int iapp, int& n, std::span<std::string> l, int nmax) {
     return absqck(v, iapp, n, l, nmax, 3);
 }
-int absqck0(std::string_view v, int iapp, int &n, std::span<std::string> l, int nmax) {
+int absqck0(std::string_view v, int iapp, int& n, std::span<std::string> l, int nmax) {
     return absqck(v, iapp, n, l, nmax, 0);
 }
-int absqck9(std::string_view v, int iapp, int &n, std::span<std::string> l, int nmax) {
+int absqck9(std::string_view v, int iapp, int& n, std::span<std::string> l, int nmax) {
     return absqck(v, iapp, n, l, nmax, 9);
 }
 
-using Member = int (*)(std::string_view, int, int &, std::span<std::string>, int);
+using Member = int (*)(std::string_view, int, int&, std::span<std::string>, int);
 
 struct TextCase {
-    const char *what;
+    const char* what;
     Member member;
     std::vector<std::string> used; // entries, all of the element length
     std::string value;
     int result;           // position found or appended, 0 for neither
-    const char *appended; // the new entry when appended
+    const char* appended; // the new entry when appended
 };
 
 // Lists of capacity 4 with room left; every entry is 8 characters (12 for identifiers).
@@ -87,7 +87,7 @@ const TextCase text_cases[] = {
 };
 
 TEST(TextLists, FindOrAppendWithEachMembersTest) {
-    for (const TextCase &c : text_cases) {
+    for (const TextCase& c : text_cases) {
         const std::size_t len = c.used[0].size();
         std::vector<std::string> list(4, std::string(len, '#'));
         std::copy(c.used.begin(), c.used.end(), list.begin());
@@ -125,12 +125,12 @@ TEST(TextLists, FullListReturnsZero) {
 // An identifier that absqid appends is found again by the same value, so the list holds
 // it once.
 TEST(Absqid, FindsWhatItAppended) {
-    const char *ids[] = {"ABCD",      "ABCD A",   "ABCD A 7", "ABCD 0 12",
+    const char* ids[] = {"ABCD",      "ABCD A",   "ABCD A 7", "ABCD 0 12",
                          "abcd z 99", "ABCD$B;3", "ABCD 17",  "WXYZ C 5 EXTRA"};
     for (std::size_t len : {9u, 12u, 20u}) {
         std::vector<std::string> list(10, std::string(len, ' '));
         int n = 0;
-        for (const char *id : ids) {
+        for (const char* id : ids) {
             const int pos = absqid(id, 1, n, list, 10);
             ASSERT_GT(pos, 0) << id;
             const int before = n;

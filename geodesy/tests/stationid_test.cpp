@@ -10,7 +10,7 @@ using namespace geodesy;
 namespace {
 
 struct SplitCase {
-    const char *id;
+    const char* id;
     std::size_t lname, lletter, lnumber;
     const char *name, *letter, *number;
 };
@@ -38,7 +38,7 @@ const SplitCase split_cases[] = {
 };
 
 TEST(Spltid, SplitsIntoFieldsOfTheCallersLengths) {
-    for (const SplitCase &c : split_cases) {
+    for (const SplitCase& c : split_cases) {
         std::string name(c.lname, 'x'), letter(c.lletter, 'x'), number(c.lnumber, 'x');
         spltid(c.id, name, letter, number);
         EXPECT_EQ(name, c.name) << '"' << c.id << '"';
@@ -48,7 +48,7 @@ TEST(Spltid, SplitsIntoFieldsOfTheCallersLengths) {
 }
 
 struct Read {
-    const char *id;
+    const char* id;
     int pos;
 };
 
@@ -76,7 +76,7 @@ const ReadCase read_cases[] = {
 };
 
 TEST(Rdidseq, ReadsIdentifiersInTurnInTheNormalForm) {
-    for (const ReadCase &c : read_cases) {
+    for (const ReadCase& c : read_cases) {
         int pos = c.pos;
         for (std::size_t k = 0; k < c.reads.size(); ++k) {
             std::string id = "junk";
@@ -114,12 +114,12 @@ const CmpCase cmp_cases[] = {
 };
 
 TEST(Cmpid, OrdersByNameLetterAndTwoColumnNumber) {
-    for (const CmpCase &c : cmp_cases)
+    for (const CmpCase& c : cmp_cases)
         EXPECT_EQ(cmpid(c.a, c.b), c.ordered) << c.a << " / " << c.b;
 }
 
 TEST(Cmp1id, TreatsBlankPartsAsWildcards) {
-    for (const CmpCase &c : cmp_cases)
+    for (const CmpCase& c : cmp_cases)
         EXPECT_EQ(cmp1id(c.a, c.b), c.wild) << c.a << " / " << c.b;
 }
 

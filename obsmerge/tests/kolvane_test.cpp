@@ -8,7 +8,7 @@ using namespace obsmerge;
 
 namespace {
 
-PerSv<int> svlist(const std::vector<int> &v) {
+PerSv<int> svlist(const std::vector<int>& v) {
     PerSv<int> t;
     t.fill(-7);
     for (std::size_t k = 0; k < v.size(); ++k)
@@ -16,7 +16,7 @@ PerSv<int> svlist(const std::vector<int> &v) {
     return t;
 }
 
-std::vector<int> used(const PerSv<int> &t, int n) {
+std::vector<int> used(const PerSv<int>& t, int n) {
     return std::vector<int>(t.begin(), t.begin() + n);
 }
 
@@ -32,7 +32,7 @@ TEST(Ordsvs, BuildsAStableAscendingIndex) {
         {{3, 2, 1}, {3, 2, 1}},
         {{4, 4, 4}, {1, 2, 3}},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         const PerSv<int> list = svlist(c.list);
         const PerSv<int> before = list;
         PerSv<int> index;
@@ -56,7 +56,7 @@ TEST(Allsvs, MergesEachEpochsSatellitesOnce) {
     };
     PerSv<int> allsv = svlist({9, 9, 9});
     int nall = 3; // left from an earlier run
-    for (const Epoch &e : epochs) {
+    for (const Epoch& e : epochs) {
         allsvs(e.irec, int(e.svep.size()), svlist(e.svep), nall, allsv);
         EXPECT_EQ(used(allsv, nall), e.allsv) << "record " << e.irec;
     }
