@@ -58,13 +58,17 @@ class Rig {
         std::string tmpl = (std::filesystem::temp_directory_path() / "kolvane-rig-XXXXXX").string();
         if (mkdtemp(tmpl.data()))
             dir_ = tmpl;
+        std::error_code ec;
+        home_ = std::filesystem::current_path(ec);
+        std::filesystem::current_path(dir_, ec);
         geodesy::ucloseall();
         obsmerge::obshdr.reset();
-        geodesy::uopen(obsmerge::LUSUM, sumpath(), "UNKNOWN");
+        geodesy::uopen(obsmerge::LUSUM, "kolvane.sum", "UNKNOWN");
     }
     ~Rig() {
         geodesy::ucloseall();
         std::error_code ec;
+        std::filesystem::current_path(home_, ec);
         std::filesystem::remove_all(dir_, ec);
     }
     Rig(const Rig&) = delete;
@@ -72,15 +76,17 @@ class Rig {
 
     const std::string& dir() const { return dir_; }
     std::string sumpath() const { return dir_ + "/kolvane.sum"; }
+    std::string path(const std::string& name) const { return dir_ + "/" + name; }
 
-    // A file of the rig's directory with the given text; returns its path.
+    // A file of the rig's directory with the given text; returns its name.
     std::string write(const std::string& name, const std::string& text) const {
         std::ofstream(dir_ + "/" + name, std::ios::binary) << text;
-        return dir_ + "/" + name;
+        return name;
     }
 
     // Opens the files as stations 1..n and reads their headers. Each file is linked into
-    // the rig's directory, so that its name fits the 64 columns of a file line.
+    // the rig's directory, the current directory while the rig lives, and goes by its bare
+    // name, as in a control file.
     void headers(const std::vector<std::string>& paths) {
         nsta = int(paths.size());
         for (int s = 1; s <= nsta; ++s)
@@ -100,8 +106,10 @@ class Rig {
                          r.ststat, r.gapcnt, r.phsaux);
     }
 
-    // The end test of the epoch loop.
-    bool ended() const { return (nsta >= 2 && st->nstact < 2) || (nsta == 1 && st->nstact < 1); }
+    // The end test of the epoch loop (after the first record).
+    bool ended() const {
+        return irec > 0 && ((nsta >= 2 && st->nstact < 2) || (nsta == 1 && st->nstact < 1));
+    }
 
     // The epoch's satellites in order.
     std::vector<int> svep() const {
@@ -126,20 +134,21 @@ class Rig {
         return w;
     }
 
-    // The file as seen from the rig's directory.
+    // The name of a file in the rig's directory, linked there when it is elsewhere.
     std::string local(const std::string& path) const {
         namespace fs = std::filesystem;
         const fs::path p(path);
-        if (p.parent_path() == fs::path(dir_))
-            return path;
-        const std::string to = dir_ + "/" + p.filename().string();
-        std::error_code ec;
-        fs::create_symlink(fs::absolute(p), to, ec);
-        return to;
+        const std::string name = p.filename().string();
+        if (p.has_parent_path()) {
+            std::error_code ec;
+            fs::create_symlink(fs::absolute(home_ / p), dir_ + "/" + name, ec);
+        }
+        return name;
     }
 
   private:
     std::string dir_;
+    std::filesystem::path home_;
 };
 
 } // namespace rig

@@ -199,8 +199,8 @@ TEST(RinexHeader, SummaryNamesEachFileFromColumnSixBeforeItsHeader) {
     r.headers({a, b});
     const auto sum = r.summary();
     ASSERT_EQ(sum.size(), 2u);
-    EXPECT_EQ(sum[0], "     " + geodesy::fixed(r.local(a), 64));
-    EXPECT_EQ(sum[1], "     " + geodesy::fixed(r.local(b), 64));
+    EXPECT_EQ(sum[0], "     " + geodesy::fixed("07590920.05o", 64));
+    EXPECT_EQ(sum[1], "     " + geodesy::fixed("30400920.05o", 64));
     EXPECT_EQ(trimmed(obshdr.mrknam(2)), "3040");
 }
 

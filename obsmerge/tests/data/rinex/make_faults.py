@@ -17,8 +17,8 @@ def read(path, nlines):
 
 # 07590920.05o: 17 header lines and its first three epochs of 9 lines each.
 g = read(data + "/job-2005-092/07590920.05o", 17 + 27)
-# delf0010.21o: 27 header lines and its first two epochs (20 satellites, 2 lines each).
-d = read(data + "/job-2021-001/delf0010.21o", 27 + 42 + 42)
+# delf0010.21o: 28 header lines and its first two epochs (20 satellites, 2 lines each).
+d = read(data + "/job-2021-001/delf0010.21o", 28 + 42 + 42)
 
 
 def put(name, lines):
