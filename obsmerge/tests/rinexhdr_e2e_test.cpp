@@ -29,10 +29,10 @@ void job2005(const e2e::Job& job, const std::vector<std::string>& obs) {
 // Summary lines from the header progress line on, time stamps masked.
 std::vector<std::string> fromHeaders(const e2e::Job& job) {
     const auto sum = e2e::masked(job.read("kolvane.sum"));
-    for (std::size_t i = 0; i < sum.size(); ++i)
-        if (sum[i].rfind(" READING RINEX OBSERVATION FILE HEADERS", 0) == 0)
-            return std::vector<std::string>(sum.begin() + long(i) + 1, sum.end());
-    return {};
+    const std::size_t i = e2e::indexOf(sum, " READING RINEX OBSERVATION FILE HEADERS");
+    if (i == sum.size())
+        return {};
+    return std::vector<std::string>(sum.begin() + long(i) + 1, sum.end());
 }
 
 std::string fileLine(const std::string& name) {
@@ -158,9 +158,7 @@ TEST(RinexHeaderRun, ASecondTypeCountInAFlag4EventEndsTheRunInTheEpochLoop) {
     job2005(job, {"flag4_second_typecount.05o"});
     job.run();
     const auto sum = e2e::masked(job.read("kolvane.sum"));
-    std::size_t i = 0;
-    while (i < sum.size() && sum[i].rfind(" START  READING DATA", 0) != 0)
-        ++i;
+    const std::size_t i = e2e::indexOf(sum, " START  READING DATA");
     ASSERT_LT(i, sum.size());
     EXPECT_EQ(std::vector<std::string>(sum.begin() + long(i) + 1, sum.end()),
               (std::vector<std::string>{

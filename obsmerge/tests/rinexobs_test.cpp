@@ -30,7 +30,7 @@ std::vector<FileEpoch> scanEpochs(const std::string& path, const std::string& ym
     std::vector<FileEpoch> out;
     for (const auto& l : rig::lines(rig::slurp(path))) {
         std::smatch mt;
-        if (std::regex_search(l, mt, ep))
+        if (l.compare(0, ymd.size(), ymd) == 0 && std::regex_search(l, mt, ep))
             out.push_back({rig::tday(y, m, d, std::stoi(mt[1]), std::stoi(mt[2]), std::stod(mt[3])),
                            std::stoi(mt[4])});
     }
