@@ -64,7 +64,7 @@ struct Variant {
 std::vector<Variant> variants() {
     std::vector<Variant> v;
     std::mt19937 rng(20210101);
-    const char special[] = "0123456789     \r\n\t-+.GREgSM\x17";
+    const char alphabet[] = "0123456789     \r\n\t-+.GREgSM\x17";
     for (int s = 0; s < NSRC; ++s) {
         const std::string text = rig::slurp(rig::data(SOURCES[s].file));
         int n = 0;
@@ -107,7 +107,7 @@ std::vector<Variant> variants() {
                 }
                 at = std::min(at, b.size() - 1);
                 const unsigned r = rng();
-                b[at] = (r & 3) ? special[(r >> 2) % (sizeof special - 1)] : char(r >> 8);
+                b[at] = (r & 3) ? alphabet[(r >> 2) % (sizeof alphabet - 1)] : char(r >> 8);
                 what += " " + std::to_string(at);
                 last = std::max(last, at);
             }
