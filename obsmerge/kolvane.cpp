@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "broadcast.h"
 #include "caltime.h"
 #include "control.h"
 #include "fmtout.h"
@@ -75,6 +76,10 @@ void startup(RunState& st) {
 
     progress("READING BROADCAST FILE");
     uwrite(LUSUM, "     " + st.ctl.bname);
+    if (const int ios = bcread(LUTMP, st.ctl.bname, st.ctl.tstart, st.ctl.tstop); ios > 0) {
+        errread(LUSUM, ios, LUTMP, st.ctl.bname);
+        endpgm(LUSUM, ios);
+    }
 
     if (st.ctl.iprec == 0) {
         progress("PRECISE EPHEMERIS FLAG IS OFF (= 0)");
