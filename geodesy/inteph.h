@@ -9,8 +9,8 @@
 
 namespace geodesy {
 
-constexpr int PEPH_WINDOW = 10;              // epochs in the window
-constexpr int MAXPCOMP = MAXPVAL + 3;        // value sums, then the derivative sums of 1..3
+constexpr int PEPH_WINDOW = 10;       // epochs in the window
+constexpr int MAXPCOMP = MAXPVAL + 3; // value sums, then the derivative sums of 1..3
 
 // Status of inteph for a satellite the file's list does not hold; the short-file
 // statuses are PEPH_NOHDRVAL (-3, window before the first epoch) and PEPH_BADSYSTEM
@@ -44,7 +44,7 @@ using PephVec = Table<double, MAXPCOMP>;
 // when the window must move back. Returns 0, PEPH_NOSAT, -3 / -4 for a file of fewer
 // than 10 epochs, ieph's status, or the status of a failed epoch read (-1 at the end of
 // the file); x is all zero on every non-zero status.
-int inteph(int mode, int mjd, double fmjd, int lu, std::string_view name, int& code, int sv,
-           PephVec& x);
+int inteph(int mode, int mjd, double fmjd, int lu, std::string_view name, int &code, int sv,
+           PephVec &x);
 
 } // namespace geodesy

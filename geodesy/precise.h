@@ -17,16 +17,16 @@ constexpr int MAXPVAL = 48; // values per epoch and satellite
 
 // File type codes returned by ieph.
 constexpr int PEPH_UNFORMATTED = 0;
-constexpr int PEPH_EARLY = 1;     // first line begins " #"
+constexpr int PEPH_EARLY = 1;      // first line begins " #"
 constexpr int PEPH_SP3NOVER = 300; // "#  "
 constexpr int PEPH_SP3AP = 310, PEPH_SP3AV = 311;
 constexpr int PEPH_SP3BP = 410, PEPH_SP3BV = 411;
 constexpr int PEPH_SP3CP = 510, PEPH_SP3CV = 511;
 
 // Statuses of ieph besides the unit layer's.
-constexpr int PEPH_NOHDRVAL = -3;   // unformatted title gives no header values
-constexpr int PEPH_BADSYSTEM = -4;  // SP3 system letter or unformatted time system not known
-constexpr int PEPH_ACCFIRST = 5101; // SP3 accuracy line before any satellite id line
+constexpr int PEPH_NOHDRVAL = -3;    // unformatted title gives no header values
+constexpr int PEPH_BADSYSTEM = -4;   // SP3 system letter or unformatted time system not known
+constexpr int PEPH_ACCFIRST = 5101;  // SP3 accuracy line before any satellite id line
 constexpr int PEPH_BADLAYOUT = 5102; // interval not above 0, or values per satellite not 3..48
 
 // The header of the open precise file. Epochs are MJD and day fraction in the time scale
@@ -83,7 +83,7 @@ extern CelnamTable celnam;
 // (code: the file type code, -1 on every failure), reads its header into peph and leaves
 // the unit at the first epoch. Empties the interpolation window. Returns 0, the unit
 // layer's status of the failed open or read, or one of the PEPH_ statuses.
-int ieph(int lu, std::string_view name, int& code);
+int ieph(int lu, std::string_view name, int &code);
 
 // Fills evcoef.
 void evdata();
@@ -92,6 +92,6 @@ void evdata();
 void getcel(std::string_view frame);
 
 // Assigns the frame of celnam to frame ("J2000" or "B1950"), blank-padded to its length.
-void celfrm(std::string& frame);
+void celfrm(std::string &frame);
 
 } // namespace geodesy
