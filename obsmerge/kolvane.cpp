@@ -8,7 +8,10 @@
 #include "caltime.h"
 #include "control.h"
 #include "fmtout.h"
+#include "leapsec.h"
 #include "messages.h"
+#include "positions.h"
+#include "precise.h"
 #include "units.h"
 
 namespace obsmerge {
@@ -17,7 +20,9 @@ using namespace geodesy;
 
 namespace {
 
-void blank() { uwrite(LUSUM, ""); }
+void blank() {
+    uwrite(LUSUM, "");
+}
 
 // Blank line, then a progress line on console and summary.
 void progress(std::string_view text) {
@@ -47,8 +52,70 @@ void reccount(int irec, double tepoch) {
     uwrite(LU_CONSOLE, s);
 }
 
+// Span message: a 29-character label, then " yy/mm/dd hh:mm:ss.ss" of MJD and fraction.
+std::string spanmsg(std::string_view label, int mjd, double frac) {
+    int y, mo, d, h, mi;
+    double sec;
+    mjymd(mjd, y, mo, d);
+    dayhms(frac, h, mi, sec);
+    std::string s(label);
+    s += ' ';
+    putintz(s, y % 100, 2, 2), s += '/', putintz(s, mo, 2, 2), s += '/', putintz(s, d, 2, 2);
+    s += ' ';
+    putintz(s, h, 2, 2), s += ':', putintz(s, mi, 2, 2), s += ':';
+    putfix(s, sec, 5, 2);
+    return s;
+}
+
+// A database epoch (tday) split for printing.
+std::string spanmsg(std::string_view label, double tday) {
+    const double t = tday + SPLITOFF;
+    const int mjd = int(std::trunc(t));
+    return spanmsg(label, mjd, t - mjd);
+}
+
+// Precise runs: leap seconds, the precise ephemeris header, and the database span
+// against the precise span (one tabulation interval of slack at each end).
+void readprecise(RunState &st) {
+    const Control &ctl = st.ctl;
+    int ios = ilpsec(LUOBS0);
+    if (ios != 0) {
+        std::string msgbuf = "IOS=";
+        putint(msgbuf, ios, 3);
+        msgbuf += ", READING LEAP SECOND FILE";
+        wrnmsg(LUSUM, msgbuf);
+    }
+    ios = ieph(LUPREC, ctl.pname, st.NWEPH);
+    if (ios != 0) {
+        erropen(LUSUM, ios, LUPREC, ctl.pname);
+        endpgm(LUSUM, ios);
+    }
+    const double step = 1.0 / peph.rate / 86400.0;
+    const double lower = peph.mjd1 + peph.fmjd1 - step;
+    const double upper = peph.mjd2 + peph.fmjd2 + step;
+    if (ctl.tstart < lower) {
+        errmsg(LUSUM, spanmsg("DATABASE START TIME:         ", ctl.tstart));
+        errmsg(LUSUM, spanmsg("Precise ephemeris start time:", peph.mjd1, peph.fmjd1));
+        errmsg(LUSUM, fixed("DATABASE START TIME EARLIER THAN " + ctl.pname, 80));
+        endpgm(LUSUM, 11);
+    }
+    if (ctl.tstop > upper) {
+        errmsg(LUSUM, spanmsg("DATABASE STOP TIME:          ", ctl.tstop));
+        errmsg(LUSUM, spanmsg("PRECISE EPHEMERIS STOP TIME: ", peph.mjd2, peph.fmjd2));
+        errmsg(LUSUM, fixed("DATABASE STOP TIME LATER THAN " + ctl.pname, 80));
+        endpgm(LUSUM, 12);
+    }
+    std::string s = "     ";
+    s += std::string_view(ctl.pname).substr(0, std::size_t(lastnb(ctl.pname)));
+    s += ": IOS=";
+    putint(s, ios, 4);
+    s += "  NWEPH=";
+    putint(s, st.NWEPH, 4);
+    uwrite(LUSUM, s);
+}
+
 // Start-up: summary head, control file, inputs.
-void startup(RunState& st) {
+void startup(RunState &st) {
     sysinit();
     st.svexcl.fill(0);
     const int ios = uopen(LUSUM, "kolvane.sum", "UNKNOWN", "FORMATTED");
@@ -85,6 +152,7 @@ void startup(RunState& st) {
         progress("PRECISE EPHEMERIS FLAG IS OFF (= 0)");
     } else {
         progress("READING PRECISE EPHEMERIS");
+        readprecise(st);
     }
 
     progress("WRITING THE PLOT FILE HEADERS");
@@ -93,8 +161,8 @@ void startup(RunState& st) {
 }
 
 // The epoch loop: records from tstart at the database interval up to tstop.
-void eploop(RunState& st) {
-    const Control& ctl = st.ctl;
+void eploop(RunState &st) {
+    const Control &ctl = st.ctl;
     st.irec = 0;
     for (;;) {
         st.tepoch = ctl.tstart + st.irec * ctl.intvl;
@@ -103,11 +171,14 @@ void eploop(RunState& st) {
             break;
         if (st.irec % 25 == 0)
             reccount(st.irec, st.tepoch);
+
+        svpos(ctl.iprec, st.nsvep, st.svep, st.tepoch, LUPREC, ctl.pname, st.NWEPH, st.svexcl,
+              st.svxyz, st.svvel);
     }
 }
 
 // End of the run: close the files, write the end-of-run files.
-[[noreturn]] void finish(RunState& st) {
+[[noreturn]] void finish(RunState &st) {
     ttmsg(LUSUM, "FINISH READING DATA");
     for (int lu = LUTMP; lu <= LUOBS0 + st.ctl.nsta; ++lu)
         uclose(lu);
@@ -131,7 +202,7 @@ void kolvane() {
     finish(*st);
 }
 
-void allsvs(int irec, int nsvep, const PerSv<int>& svep, int& nall, PerSv<int>& allsv) {
+void allsvs(int irec, int nsvep, const PerSv<int> &svep, int &nall, PerSv<int> &allsv) {
     if (irec == 1)
         nall = 0;
     for (int i = 1; i <= nsvep; ++i) {
@@ -144,7 +215,7 @@ void allsvs(int irec, int nsvep, const PerSv<int>& svep, int& nall, PerSv<int>& 
     }
 }
 
-void ordsvs(int n, const PerSv<int>& list, PerSv<int>& index) {
+void ordsvs(int n, const PerSv<int> &list, PerSv<int> &index) {
     if (n < 1)
         return;
     index(1) = 1;
