@@ -18,17 +18,17 @@ using namespace geodesy;
 
 namespace {
 
-std::string tmpfile(const std::string& name) {
+std::string tmpfile(const std::string &name) {
     auto dir = std::filesystem::temp_directory_path() / "geodesy_runtime_test";
     std::filesystem::create_directories(dir);
     return (dir / name).string();
 }
 
-void writebytes(const std::string& path, const std::string& bytes) {
+void writebytes(const std::string &path, const std::string &bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-std::string readbytes(const std::string& path) {
+std::string readbytes(const std::string &path) {
     std::ifstream f(path, std::ios::binary);
     std::stringstream s;
     s << f.rdbuf();
@@ -38,20 +38,27 @@ std::string readbytes(const std::string& path) {
 } // namespace
 
 struct IntCase {
-    const char* line;
+    const char *line;
     int col, w;
     int ios, value;
 };
 
 TEST(FieldReader, Integers) {
     const IntCase cases[] = {
-        {"   42", 1, 5, 0, 42},     {"  -42", 1, 5, 0, -42},   {"     ", 1, 5, 0, 0},
-        {" 1 2 ", 1, 5, 0, 12},     {"abc", 1, 3, IOS_BADVALUE, 7}, {"12", 1, 5, 0, 12},
-        {"", 3, 4, 0, 0},           {"  +7", 1, 4, 0, 7},       {" 4.0", 1, 4, IOS_BADVALUE, 7},
-        {"x 99 y", 2, 3, 0, 99},    {"99999999999", 1, 11, IOS_BADVALUE, 7},
+        {"   42", 1, 5, 0, 42},
+        {"  -42", 1, 5, 0, -42},
+        {"     ", 1, 5, 0, 0},
+        {" 1 2 ", 1, 5, 0, 12},
+        {"abc", 1, 3, IOS_BADVALUE, 7},
+        {"12", 1, 5, 0, 12},
+        {"", 3, 4, 0, 0},
+        {"  +7", 1, 4, 0, 7},
+        {" 4.0", 1, 4, IOS_BADVALUE, 7},
+        {"x 99 y", 2, 3, 0, 99},
+        {"99999999999", 1, 11, IOS_BADVALUE, 7},
         {"  -", 1, 3, 0, 0},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         int v = 7;
         EXPECT_EQ(fldint(c.line, c.col, c.w, v), c.ios) << '"' << c.line << '"';
         EXPECT_EQ(v, c.value) << '"' << c.line << '"';
@@ -59,7 +66,7 @@ TEST(FieldReader, Integers) {
 }
 
 struct RealCase {
-    const char* line;
+    const char *line;
     int w, d;
     int ios;
     double value;
@@ -68,20 +75,20 @@ struct RealCase {
 TEST(FieldReader, RealsWithImpliedDecimalsAndExponents) {
     const RealCase cases[] = {
         {"  1.5", 5, 2, 0, 1.5},
-        {"  150", 5, 2, 0, 1.5},           // implied decimals
-        {"     ", 5, 2, 0, 0.0},           // all blank
-        {" 1 5 0", 6, 1, 0, 15.0},         // blanks ignored
-        {"-.125D+02", 9, 0, 0, -12.5},     // D exponent
-        {"0.1234E-1", 9, 3, 0, 0.01234},   // E exponent, point overrides implied decimals
-        {"  1.5-03", 8, 0, 0, 1.5e-3},     // exponent with a sign alone
-        {"  15e2", 6, 1, 0, 150.0},        // implied decimal applies to the mantissa
+        {"  150", 5, 2, 0, 1.5},         // implied decimals
+        {"     ", 5, 2, 0, 0.0},         // all blank
+        {" 1 5 0", 6, 1, 0, 15.0},       // blanks ignored
+        {"-.125D+02", 9, 0, 0, -12.5},   // D exponent
+        {"0.1234E-1", 9, 3, 0, 0.01234}, // E exponent, point overrides implied decimals
+        {"  1.5-03", 8, 0, 0, 1.5e-3},   // exponent with a sign alone
+        {"  15e2", 6, 1, 0, 150.0},      // implied decimal applies to the mantissa
         {"1.2.3", 5, 0, IOS_BADVALUE, 9.0},
         {"  12x", 5, 0, IOS_BADVALUE, 9.0},
         {"   .", 4, 0, IOS_BADVALUE, 9.0},
         {"  1.0E", 6, 0, 0, 1.0},
         {" 0.209503045082D+08", 19, 12, 0, 20950304.5082},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         double v = 9.0;
         EXPECT_EQ(fldreal(c.line, 1, c.w, c.d, v), c.ios) << '"' << c.line << '"';
         EXPECT_DOUBLE_EQ(v, c.value) << '"' << c.line << '"';
@@ -98,10 +105,26 @@ TEST(Writers, FixedWidthFields) {
     struct Case {
         std::string got, want;
     };
-    auto i = [](long long v, int w) { std::string s; putint(s, v, w); return s; };
-    auto iz = [](long long v, int w, int m) { std::string s; putintz(s, v, w, m); return s; };
-    auto f = [](double v, int w, int d) { std::string s; putfix(s, v, w, d); return s; };
-    auto e = [](double v, int w, int d) { std::string s; putexp(s, v, w, d); return s; };
+    auto i = [](long long v, int w) {
+        std::string s;
+        putint(s, v, w);
+        return s;
+    };
+    auto iz = [](long long v, int w, int m) {
+        std::string s;
+        putintz(s, v, w, m);
+        return s;
+    };
+    auto f = [](double v, int w, int d) {
+        std::string s;
+        putfix(s, v, w, d);
+        return s;
+    };
+    auto e = [](double v, int w, int d) {
+        std::string s;
+        putexp(s, v, w, d);
+        return s;
+    };
     const Case cases[] = {
         {i(150, 5), "  150"},
         {i(-12345, 5), "*****"},
@@ -121,7 +144,7 @@ TEST(Writers, FixedWidthFields) {
         {e(9.9999996, 13, 6), " 0.100000E+02"},
         {e(1.0, 5, 6), "*****"},
     };
-    for (const auto& c : cases)
+    for (const auto &c : cases)
         EXPECT_EQ(c.got, c.want);
 }
 
