@@ -38,8 +38,8 @@ int ilpsec(int lu) {
     if (!opened)
         return ios;
     // Dates until the end of the file or the first record that is not three integers.
+    int ymd[3] = {0, 0, 0}; // a slash in a record keeps the values before it
     for (;;) {
-        int ymd[3];
         if (ureadlist(lu, ymd, 3) != 0 || lpstab.nlpsec >= MAXLPS)
             break;
         lpstab.lpmjd(++lpstab.nlpsec) = iymdmj(ymd[0], ymd[1], ymd[2]);
