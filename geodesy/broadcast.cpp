@@ -36,13 +36,24 @@ constexpr int COL_CLK = 23, W_D = 19, D_D = 12; // three fields of 19 columns
 // Orbit lines: three skipped columns, then four fields of 19 columns.
 constexpr int COL_ORB = 4;
 
-// Reads one header line of 80 characters, lower-cased.
-int hdrline(int lu, std::string &line) {
-    line.assign(HDRLEN, ' ');
+// Reads one line; the carriage return of a CR LF line end is not part of it.
+int navline(int lu, std::string_view &line) {
     const int ios = uread(lu, line);
-    for (char &ch : line)
-        ch = char(std::tolower(static_cast<unsigned char>(ch)));
+    if (ios == 0 && !line.empty() && line.back() == '\r')
+        line.remove_suffix(1);
     return ios;
+}
+
+// Reads one header line as 80 characters, lower-cased.
+int hdrline(int lu, std::string &line) {
+    std::string_view text;
+    const int ios = navline(lu, text);
+    line.assign(HDRLEN, ' ');
+    if (ios != 0)
+        return ios;
+    for (std::size_t k = 0; k < text.size() && k < line.size(); ++k)
+        line[k] = char(std::tolower(static_cast<unsigned char>(text[k])));
+    return 0;
 }
 
 // Reads the header; norb receives the orbit lines per record, skip7 whether a seventh
@@ -77,7 +88,7 @@ int rdhead(int lu, int &norb, bool &skip7) {
 // Reads the four fields of one orbit line into par[first .. first + 3] (0-based).
 bool orbline(int lu, double *par) {
     std::string_view line;
-    if (uread(lu, line) != 0)
+    if (navline(lu, line) != 0)
         return false;
     double v[4];
     for (int k = 0; k < 4; ++k)
@@ -126,7 +137,7 @@ void store(int sv, const double (&par)[NBCPAR], double t) {
 int rdrecs(int lu, int norb, bool skip7, double tmid, Table<double, BCMAXSV> &clkdist) {
     for (;;) {
         std::string_view line;
-        int ios = uread(lu, line);
+        int ios = navline(lu, line);
         if (ios == IOS_EOF)
             return 0;
         if (ios != 0)
@@ -140,7 +151,7 @@ int rdrecs(int lu, int norb, bool skip7, double tmid, Table<double, BCMAXSV> &cl
             if (!orbline(lu, par + 4 * l))
                 return 0;
         std::string_view skipped;
-        if (skip7 && uread(lu, skipped) != 0)
+        if (skip7 && navline(lu, skipped) != 0)
             return 0;
         // The tables hold satellites 1 to 72 only; other numbers are passed over.
         if (sv < 1 || sv > BCMAXSV)

@@ -21,19 +21,9 @@ namespace {
 constexpr double GMB = 3.986008e14;
 constexpr double WE = 7.292115147e-5;
 
-using Set = std::array<double, NBCPAR>;
-
-void putset(int sv, int k, const Set &p) {
-    for (int i = 1; i <= NBCPAR; ++i)
-        bceph.bcset(i, k, sv) = p[i - 1];
-}
-
-Set getset(int sv, int k) {
-    Set p;
-    for (int i = 1; i <= NBCPAR; ++i)
-        p[i - 1] = bceph.bcset(i, k, sv);
-    return p;
-}
+using navtest::putset;
+using navtest::realsets;
+using navtest::Set;
 
 Vec3 calc(int sv, int k, double t) {
     Vec3 x{}, v{};
@@ -119,27 +109,6 @@ TEST(Bccalc, SatelliteZeroAndNoVelocity) {
     EXPECT_EQ(v, (Vec3{4, 5, 6})); // velocity left unwritten
     EXPECT_NEAR(x[0], 5153.6 * 5153.6 * std::cos(0.5), 1e-6);
 }
-
-namespace {
-
-// The sets of one satellite of a real file, loaded once.
-struct RealSets {
-    std::vector<Set> sets;
-};
-
-const std::vector<Set> &realsets(int sv) {
-    static std::map<int, RealSets> cache;
-    auto &rs = cache[sv];
-    if (rs.sets.empty()) {
-        bceph.reset();
-        EXPECT_EQ(bcread(10, navtest::datapath("brdc1820.10n"), 55378.0, 55379.0), 0);
-        for (int k = 1; k <= bceph.nbcset(sv); ++k)
-            rs.sets.push_back(getset(sv, k));
-    }
-    return rs.sets;
-}
-
-} // namespace
 
 // The velocity takes the true-anomaly rate from the corrected radius: a few cm/s off the
 // rate of the position.
@@ -268,6 +237,10 @@ struct OrbitDay {
     const char *sp3;
     double mjd; // the day
 };
+
+void PrintTo(const OrbitDay &d, std::ostream *os) {
+    *os << d.nav;
+}
 
 class BroadcastVsPrecise : public testing::TestWithParam<OrbitDay> {};
 

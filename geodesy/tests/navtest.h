@@ -3,11 +3,15 @@
 #pragma once
 #include <stdlib.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "broadcast.h"
 
 namespace navtest {
 
@@ -57,6 +61,33 @@ inline NavText navtext(const std::string &path) {
         }
     }
     return nt;
+}
+
+using Set = std::array<double, geodesy::NBCPAR>;
+
+inline void putset(int sv, int k, const Set &p) {
+    for (int i = 1; i <= geodesy::NBCPAR; ++i)
+        geodesy::bceph.bcset(i, k, sv) = p[i - 1];
+}
+
+inline Set getset(int sv, int k) {
+    Set p;
+    for (int i = 1; i <= geodesy::NBCPAR; ++i)
+        p[i - 1] = geodesy::bceph.bcset(i, k, sv);
+    return p;
+}
+
+// The sets of one satellite as read from brdc1820.10n (1 July 2010), loaded once.
+inline const std::vector<Set> &realsets(int sv) {
+    static std::map<int, std::vector<Set>> cache;
+    auto &sets = cache[sv];
+    if (sets.empty()) {
+        geodesy::bceph.reset();
+        geodesy::bcread(10, datapath("brdc1820.10n"), 55378.0, 55379.0);
+        for (int k = 1; k <= geodesy::bceph.nbcset(sv); ++k)
+            sets.push_back(getset(sv, k));
+    }
+    return sets;
 }
 
 } // namespace navtest
