@@ -8,6 +8,7 @@
 #include "caltime.h"
 #include "control.h"
 #include "fmtout.h"
+#include "listsearch.h"
 #include "messages.h"
 #include "units.h"
 
@@ -134,14 +135,9 @@ void kolvane() {
 void allsvs(int irec, int nsvep, const PerSv<int>& svep, int& nall, PerSv<int>& allsv) {
     if (irec == 1)
         nall = 0;
-    for (int i = 1; i <= nsvep; ++i) {
-        const int sv = svep(i);
-        bool found = false;
-        for (int k = 1; k <= nall && !found; ++k)
-            found = allsv(k) == sv;
-        if (!found && nall < MAXSV)
-            allsv(++nall) = sv;
-    }
+    // A new number that finds the list full is dropped.
+    for (int i = 1; i <= nsvep; ++i)
+        absq(svep(i), 1, nall, allsv, MAXSV);
 }
 
 void ordsvs(int n, const PerSv<int>& list, PerSv<int>& index) {
