@@ -18,7 +18,9 @@ using namespace geodesy;
 
 namespace {
 
-void blank() { uwrite(LUSUM, ""); }
+void blank() {
+    uwrite(LUSUM, "");
+}
 
 // Blank line, then a progress line on console and summary.
 void progress(std::string_view text) {
