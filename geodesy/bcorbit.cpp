@@ -25,7 +25,7 @@ double toenear(double toe, double t) {
 
 } // namespace
 
-void bccalc(double t, int prn, Vec3 &x, Vec3 &v, int &ierr, int ivel) {
+void bccalc(double t, int prn, Vec3& x, Vec3& v, int& ierr, int ivel) {
     const int k = bceph.ibcset;
     if (prn < 1 || prn > BCMAXSV || k < 1 || k > MAXBCSET) {
         ierr = 1;
@@ -92,7 +92,7 @@ void bccalc(double t, int prn, Vec3 &x, Vec3 &v, int &ierr, int ivel) {
     v[2] = ypdot * si + yp * ci * idot;
 }
 
-void bcorb(double &t, int prn, Vec3 &x, Vec3 &v, int &ierr, int ivel) {
+void bcorb(double& t, int prn, Vec3& x, Vec3& v, int& ierr, int ivel) {
     x = {0, 0, 0};
     v = {0, 0, 0};
     // A number outside the tables has no sets; 0 must not read as success.

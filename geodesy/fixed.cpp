@@ -8,7 +8,7 @@ std::string fixed(std::string_view text, std::size_t n) {
     return s;
 }
 
-void setfixed(std::string &field, std::string_view text) {
+void setfixed(std::string& field, std::string_view text) {
     const std::size_t n = field.size();
     const std::size_t k = text.size() < n ? text.size() : n;
     field.replace(0, k, text.substr(0, k));

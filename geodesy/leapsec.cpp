@@ -15,12 +15,12 @@ void Lpstab::reset() {
 }
 
 void Lpsnam::reset() {
-    static constexpr const char *standard[] = {"./leapsec.dat", "./leap_seconds",
+    static constexpr const char* standard[] = {"./leapsec.dat", "./leap_seconds",
                                                "/usr/share/Zephs/info/leapsec.dat",
                                                "/usr/share/Zephs/info/leap_seconds"};
     name.fill(std::string(LPNAMLEN, ' '));
     int k = 0;
-    for (const char *s : standard)
+    for (const char* s : standard)
         name(++k) = fixed(s, LPNAMLEN);
 }
 
@@ -48,7 +48,7 @@ int ilpsec(int lu) {
     return 0;
 }
 
-void lpsec(int mjd, double &utctai, double &nleap) {
+void lpsec(int mjd, double& utctai, double& nleap) {
     nleap = 0;
     utctai = -19;
     for (int k = 1; k <= lpstab.nlpsec; ++k) {

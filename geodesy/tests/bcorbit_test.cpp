@@ -53,7 +53,7 @@ TEST(Bccalc, CircularOrbitByHand) {
     struct Case {
         double t, lon; // s of week, angle of the satellite from the X axis
     } cases[] = {{0, 0.5}, {100, 0.5 + n * 100 - WE * 100}, {-250, 0.5 - n * 250 + WE * 250}};
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         Vec3 x{}, v{};
         int ierr = -5;
         bceph.ibcset = 1;
@@ -113,7 +113,7 @@ TEST(Bccalc, SatelliteZeroAndNoVelocity) {
 // The velocity takes the true-anomaly rate from the corrected radius: a few cm/s off the
 // rate of the position.
 TEST(Bccalc, VelocityMatchesPositionDifference) {
-    const auto &sets = realsets(2);
+    const auto& sets = realsets(2);
     ASSERT_GE(sets.size(), 1u);
     bceph.reset();
     putset(2, 1, sets[0]);
@@ -130,10 +130,10 @@ TEST(Bccalc, VelocityMatchesPositionDifference) {
 }
 
 TEST(Bcorb, ChoiceAndWeights) {
-    const auto &sets = realsets(5);
+    const auto& sets = realsets(5);
     ASSERT_GE(sets.size(), 2u);
     struct Case {
-        const char *what;
+        const char* what;
         double toe1, toe2; // reference times of the two sets
         double t;          // requested time
         double w1, w2;     // hand weights of set 1 and set 2
@@ -147,7 +147,7 @@ TEST(Bcorb, ChoiceAndWeights) {
         {"across the week end", 597600, 7200, 1800, 0.375, 0.625, 1800},
         {"end of week", 597600, 7200, 604800, 0.5, 0.5, 0},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         bceph.reset();
         Set s1 = sets[0], s2 = sets[1];
         s1[BC_TOE - 1] = c.toe1;
@@ -168,7 +168,7 @@ TEST(Bcorb, ChoiceAndWeights) {
 }
 
 TEST(Bcorb, OneSetAndNoSet) {
-    const auto &sets = realsets(5);
+    const auto& sets = realsets(5);
     bceph.reset();
     putset(5, 1, sets[0]);
     bceph.nbcset(5) = 1;
@@ -208,7 +208,7 @@ struct Sp3Pos {
 };
 
 // The GPS positions of an SP3 file ("*" epoch lines and "PG" position lines, km).
-std::vector<Sp3Pos> sp3gps(const std::string &path) {
+std::vector<Sp3Pos> sp3gps(const std::string& path) {
     std::vector<Sp3Pos> out;
     std::istringstream in(navtest::readfile(path));
     std::string line;
@@ -233,12 +233,12 @@ std::vector<Sp3Pos> sp3gps(const std::string &path) {
 }
 
 struct OrbitDay {
-    const char *nav;
-    const char *sp3;
+    const char* nav;
+    const char* sp3;
     double mjd; // the day
 };
 
-void PrintTo(const OrbitDay &d, std::ostream *os) {
+void PrintTo(const OrbitDay& d, std::ostream* os) {
     *os << d.nav;
 }
 
@@ -247,7 +247,7 @@ class BroadcastVsPrecise : public testing::TestWithParam<OrbitDay> {};
 } // namespace
 
 TEST_P(BroadcastVsPrecise, WithinFiveMetres) {
-    const OrbitDay &day = GetParam();
+    const OrbitDay& day = GetParam();
     bceph.reset();
     ASSERT_EQ(bcread(10, navtest::datapath(day.nav), day.mjd, day.mjd + 1), 0);
     struct Stat {
@@ -255,7 +255,7 @@ TEST_P(BroadcastVsPrecise, WithinFiveMetres) {
         int n = 0;
     };
     std::map<int, Stat> stat;
-    for (const Sp3Pos &p : sp3gps(navtest::datapath(day.sp3))) {
+    for (const Sp3Pos& p : sp3gps(navtest::datapath(day.sp3))) {
         const int n = bceph.nbcset(p.sv);
         bool healthy = n > 0;
         for (int k = 1; k <= n; ++k)
@@ -271,14 +271,14 @@ TEST_P(BroadcastVsPrecise, WithinFiveMetres) {
         // Files of one day hold no week change: the span of the sets is that of their toe.
         const bool within =
             p.sow >= bceph.bcset(BC_TOE, 1, p.sv) && p.sow <= bceph.bcset(BC_TOE, n, p.sv);
-        Stat &s = stat[p.sv];
+        Stat& s = stat[p.sv];
         s.sq += d * d;
         s.n += 1;
         (within ? s.inside : s.outside) = std::max(within ? s.inside : s.outside, d);
     }
     EXPECT_GE(stat.size(), 29u);
     double rmsmax = 0, inmax = 0, outmax = 0;
-    for (const auto &[sv, s] : stat) {
+    for (const auto& [sv, s] : stat) {
         const double rms = std::sqrt(s.sq / s.n);
         EXPECT_LT(rms, 5.0) << "G" << sv;
         EXPECT_LT(s.inside, 10.0) << "G" << sv;

@@ -26,22 +26,22 @@ int totalsets() {
     return n;
 }
 
-int readtext(const std::string &name, const std::string &text, double tstart = MJD0,
+int readtext(const std::string& name, const std::string& text, double tstart = MJD0,
              double tstop = MJD0 + 1) {
     const std::string path = navtest::scratch(name);
     navtest::writefile(path, text);
     return bcread(10, path, tstart, tstop);
 }
 
-std::string lines(const std::vector<std::string> &v, const char *eol = "\n") {
+std::string lines(const std::vector<std::string>& v, const char* eol = "\n") {
     std::string s;
-    for (const auto &l : v)
+    for (const auto& l : v)
         s += l + eol;
     return s;
 }
 
 // Replaces columns col .. col + text length - 1 of a line (padding it when short).
-void setcols(std::string &line, int col, const std::string &text) {
+void setcols(std::string& line, int col, const std::string& text) {
     if (line.size() < std::size_t(col - 1) + text.size())
         line.resize(std::size_t(col - 1) + text.size(), ' ');
     line.replace(std::size_t(col - 1), text.size(), text);
@@ -54,7 +54,7 @@ std::string dfield(double v) {
     return s;
 }
 
-const navtest::NavText &real2010() {
+const navtest::NavText& real2010() {
     static const navtest::NavText nt = navtest::navtext(navtest::datapath("brdc1820.10n"));
     return nt;
 }
@@ -62,19 +62,19 @@ const navtest::NavText &real2010() {
 } // namespace
 
 struct FaultCase {
-    const char *file;
+    const char* file;
     int ios;
     int sets;
 };
 
-void PrintTo(const FaultCase &c, std::ostream *os) {
+void PrintTo(const FaultCase& c, std::ostream* os) {
     *os << c.file;
 }
 
 class NavFault : public testing::TestWithParam<FaultCase> {};
 
 TEST_P(NavFault, StatusAndSets) {
-    const FaultCase &c = GetParam();
+    const FaultCase& c = GetParam();
     bceph.reset();
     EXPECT_EQ(bcread(10, navtest::datapath(c.file), MJD0, MJD0 + 1), c.ios);
     EXPECT_EQ(totalsets(), c.sets);
@@ -99,31 +99,31 @@ TEST(Bcread, MissingFileLeavesUnitClosed) {
 
 // The same three records (satellites 1, 2, 3) in each form of the file.
 struct FormCase {
-    const char *what;
+    const char* what;
     std::vector<std::string> head; // header lines
     int norb;                      // orbit lines written per record
     bool seventh;                  // the seventh line written
     bool full;                     // parameters 17 to 24 expected from the file
 };
 
-void PrintTo(const FormCase &c, std::ostream *os) {
+void PrintTo(const FormCase& c, std::ostream* os) {
     *os << c.what;
 }
 
 class NavForm : public testing::TestWithParam<FormCase> {};
 
 TEST_P(NavForm, ReadsRecords) {
-    const FormCase &c = GetParam();
+    const FormCase& c = GetParam();
     std::vector<std::string> v = c.head;
     for (int r = 0; r < 3; ++r) {
-        const auto &rec = real2010().recs[std::size_t(r)];
+        const auto& rec = real2010().recs[std::size_t(r)];
         v.push_back(rec[0]);
         for (int l = 1; l <= c.norb; ++l)
             v.push_back(rec[std::size_t(l)]);
         if (c.seventh)
             v.push_back(rec[7]);
     }
-    for (const char *eol : {"\n", "\r\n"}) {
+    for (const char* eol : {"\n", "\r\n"}) {
         bceph.reset();
         ASSERT_EQ(readtext("form.nav", lines(v, eol)), 0) << c.what << eol;
         for (int sv = 1; sv <= 3; ++sv)
@@ -144,13 +144,13 @@ TEST_P(NavForm, ReadsRecords) {
 
 namespace {
 
-std::vector<std::string> rinexhead(const std::string &version) {
+std::vector<std::string> rinexhead(const std::string& version) {
     std::vector<std::string> h = real2010().header;
     setcols(h[0], 1, version);
     return h;
 }
 
-std::vector<std::string> unlabelled(const std::string &version) {
+std::vector<std::string> unlabelled(const std::string& version) {
     std::string first(69, ' ');
     setcols(first, 1, "unlabelled broadcast ephemeris");
     first += version;
@@ -177,14 +177,14 @@ TEST(Bcread, OrderOfClockEpochs) {
     // IODE: ascending epochs, the two of the same epoch in file order.
     std::vector<std::string> v = real2010().header;
     std::vector<std::vector<std::string>> recs;
-    for (const auto &r : real2010().recs)
+    for (const auto& r : real2010().recs)
         if (r[0].compare(0, 2, " 2") == 0)
             recs.insert(recs.begin(), r);
     ASSERT_EQ(recs.size(), 14u);
     auto again = recs.back();
     setcols(again[1], 4, dfield(99));
     recs.push_back(again);
-    for (const auto &r : recs)
+    for (const auto& r : recs)
         v.insert(v.end(), r.begin(), r.end());
     bceph.reset();
     ASSERT_EQ(readtext("order.10n", lines(v)), 0);
@@ -196,13 +196,25 @@ TEST(Bcread, OrderOfClockEpochs) {
     EXPECT_EQ(bceph.bcset(BC_TCLK, 1, 2), MJD0);
 }
 
+TEST(Bcread, ShortFormKeepsItsSets) {
+    // The sets of the four-line form carry no week; all 14 of satellite 2 stay.
+    std::vector<std::string> v = unlabelled("        1.0");
+    for (const auto& r : real2010().recs)
+        if (r[0].compare(0, 2, " 2") == 0)
+            v.insert(v.end(), r.begin(), r.begin() + 5);
+    bceph.reset();
+    ASSERT_EQ(readtext("short.nav", lines(v)), 0);
+    EXPECT_EQ(bceph.nbcset(2), 14);
+    EXPECT_EQ(bceph.bcset(BC_WEEK, 1, 2), 0.0);
+}
+
 namespace {
 
 // Record k of satellite 5 (k from 1): the real first record with IODE k, clock epoch
 // k minutes after midnight and clock bias k microseconds.
 std::vector<std::string> minuterecord(int k) {
     std::vector<std::string> rec;
-    for (const auto &r : real2010().recs)
+    for (const auto& r : real2010().recs)
         if (r[0].compare(0, 2, " 5") == 0) {
             rec = r;
             break;
@@ -239,7 +251,7 @@ TEST(Bcread, AtMost160SetsButEveryRecordCompetesForTheClock) {
 
 TEST(Bcread, ClockTermsNearestMidSpan) {
     struct Case {
-        const char *what;
+        const char* what;
         std::vector<int> recs; // minutes of the records, in file order
         double mid;            // mid-span epoch
         double bias;           // expected clock bias (the previous value: 7)
@@ -249,7 +261,7 @@ TEST(Bcread, ClockTermsNearestMidSpan) {
         {"exactly 10 days away", {60}, minute(60) + 10.0, 7},
         {"within 10 days", {60}, minute(60) + 9.9, 60e-6},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         std::vector<std::string> v = real2010().header;
         for (int k : c.recs) {
             const auto rec = minuterecord(k);
@@ -287,7 +299,7 @@ struct Mod {
     double dm0 = 0;   // added to M0, rad
 };
 
-Set make(const Mod &m) {
+Set make(const Mod& m) {
     Set s = navtest::realsets(2)[std::size_t(m.real)];
     s[BC_TOE - 1] += m.dtoe;
     s[BC_WEEK - 1] += m.dweek;
@@ -297,7 +309,7 @@ Set make(const Mod &m) {
 }
 
 struct QcCase {
-    const char *what;
+    const char* what;
     std::vector<Mod> sets;
     std::vector<int> kept; // positions (from 1) of the sets that stay
 };
@@ -317,10 +329,10 @@ TEST(Bcqc, RemovesBadSets) {
         {"orbit off from both neighbours", {{0}, {2}, {4, 0, 0, 0, 1e-3}, {5}, {6}}, {1, 2, 4, 5}},
         {"orbit off, one neighbour near", {{0}, {2}, {4, 0, 0, 0, 1e-3}}, {1, 2, 3}},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         bceph.reset();
         std::vector<Set> in;
-        for (const Mod &m : c.sets)
+        for (const Mod& m : c.sets)
             in.push_back(make(m));
         for (std::size_t k = 0; k < in.size(); ++k)
             navtest::putset(2, int(k + 1), in[k]);
@@ -337,11 +349,11 @@ TEST(Bcqc, RealFiles) {
     // Of 1 July 2010 only the 06:00 record of satellite 1 goes: its orbit (node 0.84 rad
     // against 2.93 rad of every other set of the day) belongs to no neighbour.
     struct Case {
-        const char *file;
+        const char* file;
         double mjd;
         int removed;
     } cases[] = {{"brdc1820.10n", MJD0, 1}, {"brdc0010.21n", 59215.0, 0}};
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         const auto nt = navtest::navtext(navtest::datapath(c.file));
         bceph.reset();
         ASSERT_EQ(bcread(10, navtest::datapath(c.file), c.mjd, c.mjd + 1), 0);
@@ -358,7 +370,7 @@ TEST(Bcqc, RealFiles) {
 // crash or hang, and the tables stay consistent.
 namespace {
 
-void checktables(const std::string &what) {
+void checktables(const std::string& what) {
     for (int sv = 1; sv <= BCMAXSV; ++sv) {
         const int n = bceph.nbcset(sv);
         ASSERT_GE(n, 0) << what;
@@ -380,7 +392,7 @@ void checktables(const std::string &what) {
 TEST(Bcread, DamagedFiles) {
     const auto nt = navtest::navtext(navtest::datapath("brdc0010.21n"));
     std::vector<std::string> v = nt.header;
-    for (const auto &r : nt.recs)
+    for (const auto& r : nt.recs)
         if (r[0].compare(0, 2, " 1") == 0 || r[0].compare(0, 2, " 2") == 0)
             v.insert(v.end(), r.begin(), r.end());
     const std::string base = lines(v);

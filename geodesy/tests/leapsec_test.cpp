@@ -37,7 +37,7 @@ class Leapsec : public testing::Test {
         lpsnam.reset();
         lpstab.reset();
     }
-    void put(const std::string &name, const std::string &fixture) {
+    void put(const std::string& name, const std::string& fixture) {
         fs::copy_file(navtest::datapath(fixture), dir_ + "/" + name);
     }
     std::string dir_;
@@ -60,7 +60,7 @@ TEST_F(Leapsec, EighteenLeapSecondsUpTo2017) {
         double nleap, utctai;
     } cases[] = {{44244, 0, -19},  {44785, 0, -19},  {44786, 1, -20},
                  {57753, 17, -36}, {57754, 18, -37}, {60000, 18, -37}};
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         double utctai = 0, nleap = -1;
         lpsec(c.mjd, utctai, nleap);
         EXPECT_EQ(nleap, c.nleap) << c.mjd;
@@ -70,8 +70,8 @@ TEST_F(Leapsec, EighteenLeapSecondsUpTo2017) {
 
 TEST_F(Leapsec, SearchOrder) {
     struct Case {
-        const char *where; // file placed as: name under the directory
-        const char *other;
+        const char* where; // file placed as: name under the directory
+        const char* other;
         int count;
     } cases[] = {
         // leapsec.dat (18 dates) wins over leap_seconds (51 dates)
@@ -81,8 +81,8 @@ TEST_F(Leapsec, SearchOrder) {
         // neither: the system-wide entries
         {"info/leap_seconds", nullptr, 18},
     };
-    for (const auto &c : cases) {
-        for (const char *n : {"leapsec.dat", "leap_seconds", "info/leap_seconds"})
+    for (const auto& c : cases) {
+        for (const char* n : {"leapsec.dat", "leap_seconds", "info/leap_seconds"})
             fs::remove(dir_ + "/" + n);
         if (c.where)
             put(c.where, "leapsec_18.dat");
@@ -105,13 +105,13 @@ TEST_F(Leapsec, NoFileAnywhere) {
 
 TEST_F(Leapsec, FileContents) {
     struct Case {
-        const char *fixture;
+        const char* fixture;
         int count;
     } cases[] = {{"leapsec_empty.dat", 0},
                  {"leapsec_textfirst.dat", 0},
                  {"leapsec_60dates.dat", 51},
                  {"leapsec_oddyears.dat", 3}};
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         fs::remove(dir_ + "/leapsec.dat");
         put("leapsec.dat", c.fixture);
         EXPECT_EQ(ilpsec(19), 0) << c.fixture;

@@ -15,13 +15,13 @@ namespace {
 
 constexpr int LU2 = 40;
 
-std::string path(const char *name) {
+std::string path(const char* name) {
     auto dir = std::filesystem::temp_directory_path() / "geodesy_messages_test";
     std::filesystem::create_directories(dir);
     return (dir / name).string();
 }
 
-std::string slurp(const std::string &p) {
+std::string slurp(const std::string& p) {
     std::ifstream f(p, std::ios::binary);
     std::stringstream s;
     s << f.rdbuf();
@@ -29,7 +29,7 @@ std::string slurp(const std::string &p) {
 }
 
 // 9 h 5 min 7.5 s on 3 February 2021.
-void fixedclock(int &y, int &mo, int &d, int &h, int &mi, double &s) {
+void fixedclock(int& y, int& mo, int& d, int& h, int& mi, double& s) {
     y = 2021, mo = 2, d = 3, h = 9, mi = 5, s = 7.5;
 }
 
@@ -67,7 +67,7 @@ TEST(Trim, FirstAndLastNonBlank) {
         {"A\r", 1, 2}, // a carriage return is text
         {std::string("a\0 ", 3), 1, 2},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         EXPECT_EQ(firstnb(c.text), c.first);
         EXPECT_EQ(lastnb(c.text), c.last);
     }
@@ -93,7 +93,7 @@ TEST_F(Messages, ReportLinesOnConsoleAndSecondUnit) {
         " ERROR: IOSTAT=   -1 READING LU= 10, \"PLOT FLAGS\".",
     };
     std::string con, sum;
-    for (const auto &l : lines)
+    for (const auto& l : lines)
         con += l + "\n", sum += l + "\r\n";
     EXPECT_EQ(out, con);
     EXPECT_EQ(file, sum);

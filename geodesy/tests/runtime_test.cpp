@@ -18,17 +18,17 @@ using namespace geodesy;
 
 namespace {
 
-std::string tmpfile(const std::string &name) {
+std::string tmpfile(const std::string& name) {
     auto dir = std::filesystem::temp_directory_path() / "geodesy_runtime_test";
     std::filesystem::create_directories(dir);
     return (dir / name).string();
 }
 
-void writebytes(const std::string &path, const std::string &bytes) {
+void writebytes(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-std::string readbytes(const std::string &path) {
+std::string readbytes(const std::string& path) {
     std::ifstream f(path, std::ios::binary);
     std::stringstream s;
     s << f.rdbuf();
@@ -38,7 +38,7 @@ std::string readbytes(const std::string &path) {
 } // namespace
 
 struct IntCase {
-    const char *line;
+    const char* line;
     int col, w;
     int ios, value;
 };
@@ -58,7 +58,7 @@ TEST(FieldReader, Integers) {
         {"99999999999", 1, 11, IOS_BADVALUE, 7},
         {"  -", 1, 3, 0, 0},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         int v = 7;
         EXPECT_EQ(fldint(c.line, c.col, c.w, v), c.ios) << '"' << c.line << '"';
         EXPECT_EQ(v, c.value) << '"' << c.line << '"';
@@ -66,7 +66,7 @@ TEST(FieldReader, Integers) {
 }
 
 struct RealCase {
-    const char *line;
+    const char* line;
     int w, d;
     int ios;
     double value;
@@ -88,7 +88,7 @@ TEST(FieldReader, RealsWithImpliedDecimalsAndExponents) {
         {"  1.0E", 6, 0, 0, 1.0},
         {" 0.209503045082D+08", 19, 12, 0, 20950304.5082},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         double v = 9.0;
         EXPECT_EQ(fldreal(c.line, 1, c.w, c.d, v), c.ios) << '"' << c.line << '"';
         EXPECT_DOUBLE_EQ(v, c.value) << '"' << c.line << '"';
@@ -144,7 +144,7 @@ TEST(Writers, FixedWidthFields) {
         {e(9.9999996, 13, 6), " 0.100000E+02"},
         {e(1.0, 5, 6), "*****"},
     };
-    for (const auto &c : cases)
+    for (const auto& c : cases)
         EXPECT_EQ(c.got, c.want);
 }
 
