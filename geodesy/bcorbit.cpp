@@ -25,7 +25,7 @@ double toenear(double toe, double t) {
 
 } // namespace
 
-void bccalc(double t, int prn, Vec3 &x, Vec3 &v, int &ierr, int ivel) {
+void bccalc(double t, int prn, Vec3& x, Vec3& v, int& ierr, int ivel) {
     const int k = bceph.ibcset;
     if (prn < 1 || prn > BCMAXSV || k < 1 || k > MAXBCSET) {
         ierr = 1;
@@ -64,7 +64,9 @@ void bccalc(double t, int prn, Vec3 &x, Vec3 &v, int &ierr, int ivel) {
 
     const double u = std::fmod(phi + du, TWOPI);
     const double r = a * (1.0 - e * c) + dr;
-    const double inc = p(BC_I0) + di;
+    // The rate of inclination counts: without it the orbit drifts by tens of metres
+    // within the two hours of a set.
+    const double inc = p(BC_I0) + di + p(BC_IDOT) * tk;
     const double xp = r * std::cos(u), yp = r * std::sin(u);
 
     const double omdotk = p(BC_OMEGADOT) - OMEGAE;
@@ -81,7 +83,7 @@ void bccalc(double t, int prn, Vec3 &x, Vec3 &v, int &ierr, int ivel) {
     const double nudot = n * roote * (a / r) * (a / r);
     const double udot = nudot + 2.0 * nudot * (p(BC_CUS) * c2 - p(BC_CUC) * s2);
     const double rdot = a * e * s * edot + 2.0 * nudot * (p(BC_CRS) * c2 - p(BC_CRC) * s2);
-    const double idot = 2.0 * nudot * (p(BC_CIS) * c2 - p(BC_CIC) * s2);
+    const double idot = p(BC_IDOT) + 2.0 * nudot * (p(BC_CIS) * c2 - p(BC_CIC) * s2);
     const double xpdot = rdot * std::cos(u) - udot * yp;
     const double ypdot = rdot * std::sin(u) + udot * xp;
 
@@ -90,7 +92,7 @@ void bccalc(double t, int prn, Vec3 &x, Vec3 &v, int &ierr, int ivel) {
     v[2] = ypdot * si + yp * ci * idot;
 }
 
-void bcorb(double &t, int prn, Vec3 &x, Vec3 &v, int &ierr, int ivel) {
+void bcorb(double& t, int prn, Vec3& x, Vec3& v, int& ierr, int ivel) {
     x = {0, 0, 0};
     v = {0, 0, 0};
     // A number outside the tables has no sets; 0 must not read as success.

@@ -36,18 +36,29 @@ constexpr int COL_CLK = 23, W_D = 19, D_D = 12; // three fields of 19 columns
 // Orbit lines: three skipped columns, then four fields of 19 columns.
 constexpr int COL_ORB = 4;
 
-// Reads one header line of 80 characters, lower-cased.
-int hdrline(int lu, std::string &line) {
-    line.assign(HDRLEN, ' ');
+// Reads one line; the carriage return of a CR LF line end is not part of it.
+int navline(int lu, std::string_view& line) {
     const int ios = uread(lu, line);
-    for (char &ch : line)
-        ch = char(std::tolower(static_cast<unsigned char>(ch)));
+    if (ios == 0 && !line.empty() && line.back() == '\r')
+        line.remove_suffix(1);
     return ios;
+}
+
+// Reads one header line as 80 characters, lower-cased.
+int hdrline(int lu, std::string& line) {
+    std::string_view text;
+    const int ios = navline(lu, text);
+    line.assign(HDRLEN, ' ');
+    if (ios != 0)
+        return ios;
+    for (std::size_t k = 0; k < text.size() && k < line.size(); ++k)
+        line[k] = char(std::tolower(static_cast<unsigned char>(text[k])));
+    return 0;
 }
 
 // Reads the header; norb receives the orbit lines per record, skip7 whether a seventh
 // line follows them.
-int rdhead(int lu, int &norb, bool &skip7) {
+int rdhead(int lu, int& norb, bool& skip7) {
     std::string line;
     int ios = hdrline(lu, line);
     if (ios != 0)
@@ -75,9 +86,9 @@ int rdhead(int lu, int &norb, bool &skip7) {
 }
 
 // Reads the four fields of one orbit line into par[first .. first + 3] (0-based).
-bool orbline(int lu, double *par) {
+bool orbline(int lu, double* par) {
     std::string_view line;
-    if (uread(lu, line) != 0)
+    if (navline(lu, line) != 0)
         return false;
     double v[4];
     for (int k = 0; k < 4; ++k)
@@ -89,7 +100,7 @@ bool orbline(int lu, double *par) {
 }
 
 // The first line of a record: satellite, clock epoch (tday) and clock terms.
-int recfirst(std::string_view line, int &sv, double &t, double (&clk)[3]) {
+int recfirst(std::string_view line, int& sv, double& t, double (&clk)[3]) {
     int ymdhm[5];
     double sec;
     int ios = fldint(line, COL_SV, W_SV, sv);
@@ -123,10 +134,10 @@ void store(int sv, const double (&par)[NBCPAR], double t) {
 
 // Reads the records up to the end of the file; returns 0 or the status of a failed
 // first line of a record.
-int rdrecs(int lu, int norb, bool skip7, double tmid, Table<double, BCMAXSV> &clkdist) {
+int rdrecs(int lu, int norb, bool skip7, double tmid, Table<double, BCMAXSV>& clkdist) {
     for (;;) {
         std::string_view line;
-        int ios = uread(lu, line);
+        int ios = navline(lu, line);
         if (ios == IOS_EOF)
             return 0;
         if (ios != 0)
@@ -140,7 +151,7 @@ int rdrecs(int lu, int norb, bool skip7, double tmid, Table<double, BCMAXSV> &cl
             if (!orbline(lu, par + 4 * l))
                 return 0;
         std::string_view skipped;
-        if (skip7 && uread(lu, skipped) != 0)
+        if (skip7 && navline(lu, skipped) != 0)
             return 0;
         // The tables hold satellites 1 to 72 only; other numbers are passed over.
         if (sv < 1 || sv > BCMAXSV)
@@ -195,14 +206,14 @@ bool sameorb(int sv, int i, int j) {
 
 // Seconds between the reference times of sets i and j (weeks of parameter 19).
 double toedist(int sv, int i, int j) {
-    const auto &s = bceph.bcset;
+    const auto& s = bceph.bcset;
     return std::fabs((s(BC_WEEK, i, sv) - s(BC_WEEK, j, sv)) * WEEKSEC + s(BC_TOE, i, sv) -
                      s(BC_TOE, j, sv));
 }
 
 // The unflagged set nearest to set i in time, other than i and other; i itself at
 // 1e10 s when there is none.
-int nearest(int sv, int n, int i, int other, const bool *flag, double &dist) {
+int nearest(int sv, int n, int i, int other, const bool* flag, double& dist) {
     int best = i;
     dist = 1e10;
     for (int j = 1; j <= n; ++j) {
@@ -218,7 +229,7 @@ int nearest(int sv, int n, int i, int other, const bool *flag, double &dist) {
 }
 
 // Distance (m) between the position of set j and p0, both at time t (s of week).
-double orbdiff(int sv, int j, double t, const Vec3 &p0) {
+double orbdiff(int sv, int j, double t, const Vec3& p0) {
     Vec3 x{}, v{};
     int ierr;
     bceph.ibcset = j;
@@ -234,7 +245,7 @@ void bcqc(int prn) {
     const int n = bceph.nbcset(prn);
     if (n < 3)
         return;
-    auto &s = bceph.bcset;
+    auto& s = bceph.bcset;
     bool flag[MAXBCSET + 1] = {};
 
     // Duplicates: the first set with the same orbit decides.
@@ -247,9 +258,10 @@ void bcqc(int prn) {
         }
     }
 
-    // Reference time more than a day from the clock epoch.
+    // Reference time more than a day from the clock epoch. Sets of the short form carry
+    // no week (0): they are not tested, or every one of them would go.
     for (int i = 1; i <= n; ++i) {
-        if (flag[i])
+        if (flag[i] || s(BC_WEEK, i, prn) == 0)
             continue;
         const double tclk = s(BC_TCLK, i, prn);
         const int mjd = int(tclk);

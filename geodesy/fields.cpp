@@ -10,7 +10,7 @@ namespace geodesy {
 namespace {
 
 // Collects the non-blank characters of a field; false when the field is too wide.
-bool squeeze(std::string_view f, char *out, std::size_t cap, std::size_t &n) {
+bool squeeze(std::string_view f, char* out, std::size_t cap, std::size_t& n) {
     n = 0;
     for (char c : f) {
         if (c == ' ')
@@ -34,7 +34,7 @@ std::string_view fldtext(std::string_view line, int col, int w) {
     return line.substr(std::size_t(col - 1), std::size_t(w));
 }
 
-int fldint(std::string_view line, int col, int w, int &value) {
+int fldint(std::string_view line, int col, int w, int& value) {
     char s[128];
     std::size_t n;
     if (!squeeze(fldtext(line, col, w), s, sizeof s, n))
@@ -57,7 +57,7 @@ int fldint(std::string_view line, int col, int w, int &value) {
     return 0;
 }
 
-int fldreal(std::string_view line, int col, int w, int d, double &value) {
+int fldreal(std::string_view line, int col, int w, int d, double& value) {
     char s[128];
     std::size_t n;
     if (!squeeze(fldtext(line, col, w), s, sizeof s, n))

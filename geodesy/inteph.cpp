@@ -24,7 +24,7 @@ bool knownform(int code) {
 
 // Next satellite line of an SP3 epoch block. The correlation lines of SP3 version c
 // ("EP", "EV") belong to the line before them and are passed over.
-int sp3line(int lu, std::string_view &l) {
+int sp3line(int lu, std::string_view& l) {
     int ios;
     do
         ios = ptline(lu, l);
@@ -95,8 +95,8 @@ int cutepoch(double t) {
 
 } // namespace
 
-int inteph(int mode, int mjd, double fmjd, int lu, std::string_view name, int &code, int sv,
-           PephVec &x) {
+int inteph(int mode, int mjd, double fmjd, int lu, std::string_view name, int& code, int sv,
+           PephVec& x) {
     const int nv = peph.nval;
     x.fill(0.0);
     if (!knownform(code) || nv < 3 || nv > MAXPVAL)

@@ -44,7 +44,7 @@ using PephVec = Table<double, MAXPCOMP>;
 // when the window must move back. Returns 0, PEPH_NOSAT, -3 / -4 for a file of fewer
 // than 10 epochs, ieph's status, or the status of a failed epoch read (-1 at the end of
 // the file); x is all zero on every non-zero status.
-int inteph(int mode, int mjd, double fmjd, int lu, std::string_view name, int &code, int sv,
-           PephVec &x);
+int inteph(int mode, int mjd, double fmjd, int lu, std::string_view name, int& code, int sv,
+           PephVec& x);
 
 } // namespace geodesy

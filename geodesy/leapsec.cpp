@@ -15,12 +15,12 @@ void Lpstab::reset() {
 }
 
 void Lpsnam::reset() {
-    static constexpr const char *standard[] = {"./leapsec.dat", "./leap_seconds",
+    static constexpr const char* standard[] = {"./leapsec.dat", "./leap_seconds",
                                                "/usr/share/Zephs/info/leapsec.dat",
                                                "/usr/share/Zephs/info/leap_seconds"};
     name.fill(std::string(LPNAMLEN, ' '));
     int k = 0;
-    for (const char *s : standard)
+    for (const char* s : standard)
         name(++k) = fixed(s, LPNAMLEN);
 }
 
@@ -38,8 +38,8 @@ int ilpsec(int lu) {
     if (!opened)
         return ios;
     // Dates until the end of the file or the first record that is not three integers.
+    int ymd[3] = {0, 0, 0}; // a slash in a record keeps the values before it
     for (;;) {
-        int ymd[3];
         if (ureadlist(lu, ymd, 3) != 0 || lpstab.nlpsec >= MAXLPS)
             break;
         lpstab.lpmjd(++lpstab.nlpsec) = iymdmj(ymd[0], ymd[1], ymd[2]);
@@ -48,7 +48,7 @@ int ilpsec(int lu) {
     return 0;
 }
 
-void lpsec(int mjd, double &utctai, double &nleap) {
+void lpsec(int mjd, double& utctai, double& nleap) {
     nleap = 0;
     utctai = -19;
     for (int k = 1; k <= lpstab.nlpsec; ++k) {

@@ -36,7 +36,7 @@ void emit(int lu2, std::string_view line) {
         uwrite(lu2, line);
 }
 
-void two(std::string &s, int v) {
+void two(std::string& s, int v) {
     putintz(s, v, 2, 2);
 }
 
@@ -51,7 +51,7 @@ void ioline(int lu2, int ios, int lu, std::string_view name, std::string_view wh
     emit(lu2, s);
 }
 
-void clockdate(int &y, int &mo, int &d, int &h, int &mi, int &hundredths) {
+void clockdate(int& y, int& mo, int& d, int& h, int& mi, int& hundredths) {
     double sec;
     datim(y, mo, d, h, mi, sec);
     y %= 100;
@@ -134,7 +134,7 @@ void set_datim_source(datim_source src) {
     clock_source = src;
 }
 
-void datim(int &year, int &month, int &day, int &hour, int &minute, double &sec) {
+void datim(int& year, int& month, int& day, int& hour, int& minute, double& sec) {
     if (clock_source) {
         clock_source(year, month, day, hour, minute, sec);
         return;

@@ -36,12 +36,12 @@ int recognise(std::string_view line) {
     if (starts(line, " #"))
         return PEPH_EARLY;
     static constexpr struct {
-        const char *head;
+        const char* head;
         int code;
     } marks[] = {{"#  ", PEPH_SP3NOVER}, {"#aP", PEPH_SP3AP}, {"#aV", PEPH_SP3AV},
                  {"#bP", PEPH_SP3BP},    {"#bV", PEPH_SP3BV}, {"#cP", PEPH_SP3CP},
                  {"#cV", PEPH_SP3CV}};
-    for (const auto &m : marks)
+    for (const auto& m : marks)
         if (starts(line, m.head))
             return m.code;
     return -1;
@@ -98,7 +98,7 @@ int rdearly(int lu) {
 
 // Decodes an SP3 satellite id: G n, R n + 100, E n + 1000; a blank letter is GPS in the
 // forms without version letter and version a.
-int sp3id(std::string_view id3, int code, int &sv) {
+int sp3id(std::string_view id3, int code, int& sv) {
     const std::string id = fixed(id3, 3);
     const bool blankgps = code == PEPH_SP3NOVER || code == PEPH_SP3AP || code == PEPH_SP3AV;
     int base;
@@ -192,7 +192,7 @@ int rdsp3(int lu, int code) {
 
 // Reads the next text line of the precise file; a carriage return that ends it is part
 // of the line end, not of the record.
-int ptline(int lu, std::string_view &line) {
+int ptline(int lu, std::string_view& line) {
     const int ios = uread(lu, line);
     if (ios == 0 && !line.empty() && line.back() == '\r')
         line.remove_suffix(1);
@@ -206,7 +206,7 @@ int setrate(double interval) {
     return 0;
 }
 
-int ieph(int lu, std::string_view name, int &code) {
+int ieph(int lu, std::string_view name, int& code) {
     evdata();
     peph.svlist.fill(0);
     peph.nsv = 0;
@@ -276,7 +276,7 @@ void getcel(std::string_view frame) {
     setfixed(celnam.name, isj2000(frame) ? "J2000" : "B1950");
 }
 
-void celfrm(std::string &frame) {
+void celfrm(std::string& frame) {
     setfixed(frame, isj2000(celnam.name) ? "J2000" : "B1950");
 }
 

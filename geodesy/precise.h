@@ -83,7 +83,7 @@ extern CelnamTable celnam;
 // (code: the file type code, -1 on every failure), reads its header into peph and leaves
 // the unit at the first epoch. Empties the interpolation window. Returns 0, the unit
 // layer's status of the failed open or read, or one of the PEPH_ statuses.
-int ieph(int lu, std::string_view name, int &code);
+int ieph(int lu, std::string_view name, int& code);
 
 // Fills evcoef.
 void evdata();
@@ -92,6 +92,6 @@ void evdata();
 void getcel(std::string_view frame);
 
 // Assigns the frame of celnam to frame ("J2000" or "B1950"), blank-padded to its length.
-void celfrm(std::string &frame);
+void celfrm(std::string& frame);
 
 } // namespace geodesy

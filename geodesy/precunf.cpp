@@ -31,13 +31,13 @@ constexpr std::size_t SVNAME = 16;
 unsigned char hdrbuf[REC2HEAD + MAXPSV * (SVNAME + 8 * 99)];
 double epbuf[MAXPSV * MAXPVAL];
 
-std::int32_t geti4(const unsigned char *p) {
+std::int32_t geti4(const unsigned char* p) {
     const std::uint32_t u = std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 |
                             std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
     return std::int32_t(u);
 }
 
-double getr8(const unsigned char *p) {
+double getr8(const unsigned char* p) {
     std::uint64_t u = 0;
     for (int i = 7; i >= 0; --i)
         u = u << 8 | p[i];
@@ -46,12 +46,12 @@ double getr8(const unsigned char *p) {
     return d;
 }
 
-std::string_view text(const unsigned char *p, std::size_t n) {
-    return {reinterpret_cast<const char *>(p), n};
+std::string_view text(const unsigned char* p, std::size_t n) {
+    return {reinterpret_cast<const char*>(p), n};
 }
 
 // Reads one record that must hold at least need bytes.
-int getrec(int lu, void *buf, std::size_t cap, std::size_t need, std::size_t &got) {
+int getrec(int lu, void* buf, std::size_t cap, std::size_t need, std::size_t& got) {
     const int ios = ureadu(lu, buf, cap, got);
     if (ios == 0 && got < need)
         return IOS_SHORTREC;
@@ -60,12 +60,12 @@ int getrec(int lu, void *buf, std::size_t cap, std::size_t need, std::size_t &go
 
 // Date (month, day, year) and time (hours, minutes, seconds) of an epoch to MJD and
 // day fraction.
-void getepoch(const unsigned char *p, int &mjd, double &frac) {
+void getepoch(const unsigned char* p, int& mjd, double& frac) {
     mjd = iymdmj(geti4(p + 8), geti4(p), geti4(p + 4));
     frac = ((getr8(p + 28) / 60 + getr8(p + 20)) / 60 + getr8(p + 12)) / 24;
 }
 
-void utc2gps(int &mjd, double &frac) {
+void utc2gps(int& mjd, double& frac) {
     double utctai, nleap;
     lpsec(mjd, utctai, nleap);
     frac += nleap / 86400.0;
@@ -84,7 +84,7 @@ int rdunf(int lu) {
     int ios = getrec(lu, hdrbuf, sizeof hdrbuf, REC1LEN, got);
     if (ios != 0)
         return ios;
-    const unsigned char *p = hdrbuf;
+    const unsigned char* p = hdrbuf;
     getepoch(p + TITLE, peph.mjdr, peph.fmjdr);
     getepoch(p + TITLE + DATE, peph.mjd1, peph.fmjd1);
     getepoch(p + TITLE + 2 * DATE, peph.mjd2, peph.fmjd2);
@@ -128,7 +128,7 @@ int rdunf(int lu) {
     // number are left out of the list, and each entry keeps its place in the file.
     peph.nsv = 0;
     for (int i = 1; i <= nfil && i <= MAXPSV; ++i) {
-        const unsigned char *sp = p + REC2HEAD + std::size_t(i - 1) * per;
+        const unsigned char* sp = p + REC2HEAD + std::size_t(i - 1) * per;
         for (int k = 1; k <= peph.nhdrv && k <= MAXPHV; ++k)
             peph.hdrval(k, i) = getr8(sp + SVNAME + 8 * std::size_t(k - 1));
         const std::string_view nm = text(sp, SVNAME);
@@ -164,7 +164,7 @@ int rdunfepoch(int lu, int w) {
     for (int s = 1; s <= peph.nsv; ++s)
         for (int c = 1; c <= v; ++c) {
             // The record is raw bytes: reassemble each little-endian double.
-            const auto *b = reinterpret_cast<const unsigned char *>(
+            const auto* b = reinterpret_cast<const unsigned char*>(
                 epbuf + std::size_t(peph.filpos(s) - 1) * v + (c - 1));
             pephbuf.slot(w, c, s) = getr8(b);
         }

@@ -17,7 +17,7 @@ namespace {
 constexpr std::size_t CHUNK = 1 << 16;
 
 struct Unit {
-    std::FILE *f = nullptr;
+    std::FILE* f = nullptr;
     bool formatted = true;
     bool writing = false;
     std::size_t recl = 0;
@@ -29,10 +29,10 @@ struct Unit {
 
 std::unique_ptr<Unit> units[MAXUNIT + 1];
 
-Unit *unit(int lu) {
+Unit* unit(int lu) {
     if (lu < 0 || lu > MAXUNIT || lu == LU_CONSOLE)
         return nullptr;
-    Unit *u = units[lu].get();
+    Unit* u = units[lu].get();
     return (u && u->f) ? u : nullptr;
 }
 
@@ -51,7 +51,7 @@ bool same_word(std::string_view a, std::string_view word) {
 }
 
 // Makes at least one unread byte available; false at the end of the file.
-bool fill(Unit &u) {
+bool fill(Unit& u) {
     if (u.pos < u.len)
         return true;
     if (u.eof)
@@ -66,14 +66,14 @@ bool fill(Unit &u) {
 }
 
 // The next line of a formatted unit, without its line feed.
-int nextline(Unit &u, std::string_view &line) {
+int nextline(Unit& u, std::string_view& line) {
     if (!fill(u))
         return IOS_EOF;
     for (;;) {
-        const char *start = u.buf.data() + u.pos;
-        const void *nl = std::memchr(start, '\n', u.len - u.pos);
+        const char* start = u.buf.data() + u.pos;
+        const void* nl = std::memchr(start, '\n', u.len - u.pos);
         if (nl) {
-            const std::size_t n = std::size_t(static_cast<const char *>(nl) - start);
+            const std::size_t n = std::size_t(static_cast<const char*>(nl) - start);
             line = std::string_view(start, n);
             u.pos += n + 1;
             ++u.nread;
@@ -105,8 +105,8 @@ int nextline(Unit &u, std::string_view &line) {
     }
 }
 
-bool readbytes(Unit &u, void *dst, std::size_t n) {
-    char *d = static_cast<char *>(dst);
+bool readbytes(Unit& u, void* dst, std::size_t n) {
+    char* d = static_cast<char*>(dst);
     while (n > 0) {
         if (!fill(u))
             return false;
@@ -123,14 +123,14 @@ bool readbytes(Unit &u, void *dst, std::size_t n) {
     return true;
 }
 
-std::uint32_t le32(const unsigned char *b) {
+std::uint32_t le32(const unsigned char* b) {
     return std::uint32_t(b[0]) | std::uint32_t(b[1]) << 8 | std::uint32_t(b[2]) << 16 |
            std::uint32_t(b[3]) << 24;
 }
 
 // Free-format items of the records of a unit, one after the other.
 struct ListScan {
-    Unit &u;
+    Unit& u;
     std::string_view line{};
     std::size_t p = 0;
     bool have = false;
@@ -138,7 +138,7 @@ struct ListScan {
     static bool sep(char c) { return c == ' ' || c == '\t' || c == ',' || c == '\r'; }
 
     // Next item; status 0, IOS_EOF, or 1 when a slash ended the list.
-    int next(std::string_view &item) {
+    int next(std::string_view& item) {
         for (;;) {
             if (!have) {
                 int ios = nextline(u, line);
@@ -165,8 +165,8 @@ struct ListScan {
     }
 };
 
-template <class T> int readlist(int lu, T *vals, int n) {
-    Unit *u = unit(lu);
+template <class T> int readlist(int lu, T* vals, int n) {
+    Unit* u = unit(lu);
     if (!u)
         return IOS_NOTOPEN;
     if (!u->formatted)
@@ -180,8 +180,8 @@ template <class T> int readlist(int lu, T *vals, int n) {
         if (ios != 0)
             return ios;
         T v{};
-        const char *b = item.data();
-        const char *e = item.data() + item.size();
+        const char* b = item.data();
+        const char* e = item.data() + item.size();
         if (*b == '+')
             ++b;
         std::from_chars_result r;
@@ -218,7 +218,7 @@ int uopen(int lu, std::string_view name, std::string_view status, std::string_vi
         formatted = false;
     else
         return IOS_BADWORD;
-    const char *mode;
+    const char* mode;
     if (same_word(status, "OLD"))
         mode = "rb";
     else if (same_word(status, "NEW"))
@@ -233,12 +233,12 @@ int uopen(int lu, std::string_view name, std::string_view status, std::string_vi
     if (path.empty())
         return ENOENT;
     errno = 0;
-    std::FILE *f = std::fopen(path.c_str(), mode);
+    std::FILE* f = std::fopen(path.c_str(), mode);
     if (!f)
         return errno ? errno : ENOENT;
     if (!units[lu])
         units[lu] = std::make_unique<Unit>();
-    Unit &u = *units[lu];
+    Unit& u = *units[lu];
     u.f = f;
     u.formatted = formatted;
     u.writing = mode[0] == 'w';
@@ -252,7 +252,7 @@ int uopen(int lu, std::string_view name, std::string_view status, std::string_vi
 }
 
 int uclose(int lu) {
-    if (Unit *u = unit(lu)) {
+    if (Unit* u = unit(lu)) {
         std::fclose(u->f);
         u->f = nullptr;
     }
@@ -260,7 +260,7 @@ int uclose(int lu) {
 }
 
 int urewind(int lu) {
-    Unit *u = unit(lu);
+    Unit* u = unit(lu);
     if (!u)
         return IOS_NOTOPEN;
     std::fflush(u->f);
@@ -275,8 +275,8 @@ bool uisopen(int lu) {
     return lu == LU_CONSOLE || unit(lu) != nullptr;
 }
 
-int uread(int lu, std::string_view &line) {
-    Unit *u = unit(lu);
+int uread(int lu, std::string_view& line) {
+    Unit* u = unit(lu);
     if (!u)
         return IOS_NOTOPEN;
     if (!u->formatted)
@@ -286,7 +286,7 @@ int uread(int lu, std::string_view &line) {
     return nextline(*u, line);
 }
 
-int uread(int lu, std::string &field) {
+int uread(int lu, std::string& field) {
     std::string_view line;
     const int ios = uread(lu, line);
     if (ios == 0)
@@ -300,7 +300,7 @@ int uwrite(int lu, std::string_view line) {
         std::fputc('\n', stdout);
         return 0;
     }
-    Unit *u = unit(lu);
+    Unit* u = unit(lu);
     if (!u)
         return IOS_NOTOPEN;
     if (!u->formatted)
@@ -311,15 +311,15 @@ int uwrite(int lu, std::string_view line) {
     return 0;
 }
 
-int ureadlist(int lu, double *vals, int n) {
+int ureadlist(int lu, double* vals, int n) {
     return readlist(lu, vals, n);
 }
-int ureadlist(int lu, int *vals, int n) {
+int ureadlist(int lu, int* vals, int n) {
     return readlist(lu, vals, n);
 }
 
-int uwriteu(int lu, const void *data, std::size_t n) {
-    Unit *u = unit(lu);
+int uwriteu(int lu, const void* data, std::size_t n) {
+    Unit* u = unit(lu);
     if (!u)
         return IOS_NOTOPEN;
     if (u->formatted)
@@ -335,8 +335,8 @@ int uwriteu(int lu, const void *data, std::size_t n) {
     return 0;
 }
 
-int ureadu(int lu, void *buf, std::size_t cap, std::size_t &got) {
-    Unit *u = unit(lu);
+int ureadu(int lu, void* buf, std::size_t cap, std::size_t& got) {
+    Unit* u = unit(lu);
     if (!u)
         return IOS_NOTOPEN;
     if (u->formatted)
@@ -358,13 +358,13 @@ int ureadu(int lu, void *buf, std::size_t cap, std::size_t &got) {
 }
 
 long ureadcount(int lu) {
-    Unit *u = unit(lu);
+    Unit* u = unit(lu);
     return u ? u->nread : 0;
 }
 
 void uflushall() {
     std::fflush(stdout);
-    for (auto &u : units)
+    for (auto& u : units)
         if (u && u->f && u->writing)
             std::fflush(u->f);
 }

@@ -9,6 +9,7 @@
 #include "control.h"
 #include "fmtout.h"
 #include "leapsec.h"
+#include "listsearch.h"
 #include "messages.h"
 #include "positions.h"
 #include "precise.h"
@@ -76,8 +77,8 @@ std::string spanmsg(std::string_view label, double tday) {
 
 // Precise runs: leap seconds, the precise ephemeris header, and the database span
 // against the precise span (one tabulation interval of slack at each end).
-void readprecise(RunState &st) {
-    const Control &ctl = st.ctl;
+void readprecise(RunState& st) {
+    const Control& ctl = st.ctl;
     int ios = ilpsec(LUOBS0);
     if (ios != 0) {
         std::string msgbuf = "IOS=";
@@ -115,7 +116,7 @@ void readprecise(RunState &st) {
 }
 
 // Start-up: summary head, control file, inputs.
-void startup(RunState &st) {
+void startup(RunState& st) {
     sysinit();
     st.svexcl.fill(0);
     const int ios = uopen(LUSUM, "kolvane.sum", "UNKNOWN", "FORMATTED");
@@ -161,8 +162,8 @@ void startup(RunState &st) {
 }
 
 // The epoch loop: records from tstart at the database interval up to tstop.
-void eploop(RunState &st) {
-    const Control &ctl = st.ctl;
+void eploop(RunState& st) {
+    const Control& ctl = st.ctl;
     st.irec = 0;
     for (;;) {
         st.tepoch = ctl.tstart + st.irec * ctl.intvl;
@@ -178,7 +179,7 @@ void eploop(RunState &st) {
 }
 
 // End of the run: close the files, write the end-of-run files.
-[[noreturn]] void finish(RunState &st) {
+[[noreturn]] void finish(RunState& st) {
     ttmsg(LUSUM, "FINISH READING DATA");
     for (int lu = LUTMP; lu <= LUOBS0 + st.ctl.nsta; ++lu)
         uclose(lu);
@@ -202,20 +203,15 @@ void kolvane() {
     finish(*st);
 }
 
-void allsvs(int irec, int nsvep, const PerSv<int> &svep, int &nall, PerSv<int> &allsv) {
+void allsvs(int irec, int nsvep, const PerSv<int>& svep, int& nall, PerSv<int>& allsv) {
     if (irec == 1)
         nall = 0;
-    for (int i = 1; i <= nsvep; ++i) {
-        const int sv = svep(i);
-        bool found = false;
-        for (int k = 1; k <= nall && !found; ++k)
-            found = allsv(k) == sv;
-        if (!found && nall < MAXSV)
-            allsv(++nall) = sv;
-    }
+    // A new number that finds the list full is dropped.
+    for (int i = 1; i <= nsvep; ++i)
+        absq(svep(i), 1, nall, allsv, MAXSV);
 }
 
-void ordsvs(int n, const PerSv<int> &list, PerSv<int> &index) {
+void ordsvs(int n, const PerSv<int>& list, PerSv<int>& index) {
     if (n < 1)
         return;
     index(1) = 1;

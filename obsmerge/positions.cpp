@@ -15,7 +15,7 @@ using namespace geodesy;
 namespace {
 
 // "NO ORBIT DATA FOR PRNnn IN <source> EPHEMERIS", once per satellite and run.
-void noorbit(int prn, const char *source) {
+void noorbit(int prn, const char* source) {
     std::string msgbuf = "NO ORBIT DATA FOR PRN";
     putintz(msgbuf, prn, 2, 2);
     msgbuf += " IN ";
@@ -32,8 +32,8 @@ double tsecwk(double t) {
     return (w + (t - std::trunc(t))) * 86400.0;
 }
 
-void svpos(int iprec, int nsvep, const PerSv<int> &svep, double t, int lu, const std::string &pname,
-           int &nweph, PerSv<int> &svexcl, SvXyz &svxyz, SvXyz &svvel) {
+void svpos(int iprec, int nsvep, const PerSv<int>& svep, double t, int lu, const std::string& pname,
+           int& nweph, PerSv<int>& svexcl, SvXyz& svxyz, SvXyz& svvel) {
     for (int k = 1; k <= nsvep; ++k) {
         const int prn = svep(k);
         if (svexcl(prn) != 0)

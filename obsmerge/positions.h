@@ -17,7 +17,7 @@ double tsecwk(double t);
 // velocity svvel (m/s) at t (tday), from the broadcast tables when iprec is 0, else from
 // the precise ephemeris on unit lu (file pname, type code nweph). A satellite without
 // orbit gets a warning and svexcl set; any other precise failure ends the run.
-void svpos(int iprec, int nsvep, const PerSv<int> &svep, double t, int lu, const std::string &pname,
-           int &nweph, PerSv<int> &svexcl, SvXyz &svxyz, SvXyz &svvel);
+void svpos(int iprec, int nsvep, const PerSv<int>& svep, double t, int lu, const std::string& pname,
+           int& nweph, PerSv<int>& svexcl, SvXyz& svxyz, SvXyz& svvel);
 
 } // namespace obsmerge

@@ -17,24 +17,24 @@ using namespace prectest;
 namespace {
 
 // Epoch number T (1 = first epoch) as MJD and fraction of the open file.
-void at(double t, int &mjd, double &fmjd) {
+void at(double t, int& mjd, double& fmjd) {
     mjd = peph.mjd1;
     fmjd = peph.fmjd1 + (t - 1.0) / peph.rate / 86400.0;
 }
 
-int interp(const std::string &path, int &code, int sv, double t, PephVec &x, int mode = 0) {
+int interp(const std::string& path, int& code, int sv, double t, PephVec& x, int mode = 0) {
     int mjd;
     double f;
     at(t, mjd, f);
     return inteph(mode, mjd, f, LU, path, code, sv, x);
 }
 
-int gpsnum(const std::string &id) {
+int gpsnum(const std::string& id) {
     return std::stoi(id.substr(1));
 }
 
 TEST(Inteph, TabulatedEpochsReturnTabulatedValues) {
-    for (const char *file : {"igs21385.sp3", "test_input_SP3c.sp3", "test_input_SP3b.sp3"}) {
+    for (const char* file : {"igs21385.sp3", "test_input_SP3c.sp3", "test_input_SP3b.sp3"}) {
         fresh();
         const std::string path = data(file);
         const Sp3Pos tab = sp3pos(path);
@@ -44,7 +44,7 @@ TEST(Inteph, TabulatedEpochsReturnTabulatedValues) {
         if (peph.nepoch < PEPH_WINDOW)
             continue; // too short to interpolate: see the short-file test
         for (int e = 1; e <= peph.nepoch; ++e)
-            for (const auto &[id, xyz] : tab.at[std::size_t(e - 1)]) {
+            for (const auto& [id, xyz] : tab.at[std::size_t(e - 1)]) {
                 PephVec x;
                 ASSERT_EQ(interp(path, code, gpsnum(id), e, x), 0) << file << " " << id << " " << e;
                 for (int c = 0; c < 3; ++c)
@@ -56,7 +56,7 @@ TEST(Inteph, TabulatedEpochsReturnTabulatedValues) {
 
 // The degree-9 polynomial through ten values, by Lagrange's formula: what Everett's
 // formula to the eighth difference must give on the same window.
-double lagrange(const double *ys, int first, double t) {
+double lagrange(const double* ys, int first, double t) {
     double r = 0;
     for (int i = 0; i < 10; ++i) {
         double w = 1;
@@ -78,7 +78,7 @@ TEST(Inteph, ThinnedProductAgreesAtRemovedEpochs) {
     const auto lines = readlines(data("igs21385.sp3"));
     std::vector<std::string> out;
     int block = 0;
-    for (const auto &l : lines) {
+    for (const auto& l : lines) {
         if (l.rfind("* ", 0) == 0)
             ++block;
         if (block % 2 == 0 && block > 0 && l.rfind("EOF", 0) != 0)
@@ -97,7 +97,7 @@ TEST(Inteph, ThinnedProductAgreesAtRemovedEpochs) {
     for (int e = 2; e <= 96; e += 2) {
         const double t = (e + 1) / 2.0; // epoch number in the thinned file
         const int first = std::clamp(int(t + 0.5 - 4), 1, 48 - 9);
-        for (const auto &[id, xyz] : full.at[std::size_t(e - 1)]) {
+        for (const auto& [id, xyz] : full.at[std::size_t(e - 1)]) {
             PephVec x;
             ASSERT_EQ(interp(path, code, gpsnum(id), t, x), 0);
             for (int c = 0; c < 3; ++c) {
@@ -126,7 +126,7 @@ TEST(Inteph, VelocitiesAgreeWithTabulatedAndDifferenceQuotient) {
     int code;
     ASSERT_EQ(ieph(LU, path, code), 0);
     int e = 0;
-    for (const auto &l : readlines(path)) {
+    for (const auto& l : readlines(path)) {
         if (l.rfind("* ", 0) == 0)
             ++e;
         if (l.size() < 46 || l[0] != 'V' || l[1] != 'G')
@@ -202,7 +202,7 @@ TEST(Inteph, WindowRulesOnHandWorkedCases) {
         {20.0, 20}, {25.0, 20},                       // the last epoch, and after it
         {12.3, 17},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         PephVec x;
         ASSERT_EQ(interp(pf.path, code, 2, c.t, x), 0) << c.t;
         EXPECT_EQ(pephbuf.iend, c.iend) << c.t;
@@ -255,7 +255,7 @@ TEST(Inteph, OneSecondTabulationKeepsWindowWithinASecond) {
 
 TEST(Inteph, StatusesOfShortFilesAndMissingSatellites) {
     struct {
-        const char *file;
+        const char* file;
         int sv;
         double t;
         int status;
@@ -272,7 +272,7 @@ TEST(Inteph, StatusesOfShortFilesAndMissingSatellites) {
         {"sp3_fewer_epochs_than_header.sp3", 5, 50.0, -1},
         {"igs21385.sp3", 0, 3.0, -2},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         fresh();
         int code;
         ASSERT_EQ(ieph(LU, data(c.file), code), 0) << c.file;
@@ -384,7 +384,7 @@ TEST(Inteph, EarlyTextAndUnformattedForms) {
 
 // Damaged files: cut after every line, and with bytes changed at random (seeded). Every
 // variant goes through ieph and a forward and backward series of inteph calls.
-void exercise(const std::string &path) {
+void exercise(const std::string& path) {
     fresh();
     int code;
     if (ieph(LU, path, code) != 0)
@@ -403,7 +403,7 @@ void exercise(const std::string &path) {
 TEST(Inteph, DamagedFilesNeitherCrashNorHang) {
     const std::string dir = scratch();
     const std::string path = dir + "/damaged";
-    for (const char *file : {"igs21385_12ep.sp3", "early_text.eph", "test_input_SP3c.sp3"}) {
+    for (const char* file : {"igs21385_12ep.sp3", "early_text.eph", "test_input_SP3c.sp3"}) {
         const auto lines = readlines(data(file));
         const std::size_t n = std::min<std::size_t>(lines.size(), 400);
         for (std::size_t k = 0; k <= n; ++k) {
@@ -414,7 +414,7 @@ TEST(Inteph, DamagedFilesNeitherCrashNorHang) {
     std::mt19937 rng(20210101);
     UnfFile uf;
     writeunf(dir + "/good.unf", uf);
-    for (const std::string &src :
+    for (const std::string& src :
          {data("igs21385_12ep.sp3"), data("early_text.eph"), dir + "/good.unf"}) {
         std::ifstream in(src, std::ios::binary);
         const std::string bytes((std::istreambuf_iterator<char>(in)),

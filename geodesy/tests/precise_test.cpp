@@ -16,7 +16,7 @@ using namespace prectest;
 namespace {
 
 struct FormCase {
-    const char *file;
+    const char* file;
     int code;
     int nsv;
     std::vector<int> head; // first list entries
@@ -25,14 +25,14 @@ struct FormCase {
     int mjd1;
     int mjd2;
     double fmjd2;
-    const char *frame;
-    const char *nextline; // first characters of the line ieph leaves the unit at
+    const char* frame;
+    const char* nextline; // first characters of the line ieph leaves the unit at
 };
 
 class Forms : public ::testing::TestWithParam<FormCase> {};
 
 TEST_P(Forms, RecognisedWithListAndSpan) {
-    const FormCase &c = GetParam();
+    const FormCase& c = GetParam();
     fresh();
     int code = 99;
     ASSERT_EQ(ieph(LU, data(c.file), code), 0);
@@ -116,9 +116,9 @@ const FormCase FORM_CASES[] = {
 };
 
 // Test names after the file: letters and digits kept, the rest "_".
-template <class Case> std::string byfile(const ::testing::TestParamInfo<Case> &info) {
+template <class Case> std::string byfile(const ::testing::TestParamInfo<Case>& info) {
     std::string n = info.param.file;
-    for (char &ch : n)
+    for (char& ch : n)
         if (!std::isalnum(static_cast<unsigned char>(ch)))
             ch = '_';
     return n;
@@ -129,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(PreciseFiles, Forms, ::testing::ValuesIn(FORM_CASES), b
 // GLONASS and Galileo keep their file numbers, so the numbers that the observation reader
 // gives them (37 to 72) are never in a precise list.
 TEST(Ieph, OtherSystemsNeverTakeObservationNumbers) {
-    for (const char *f : {"esa15253_2ep.sp3", "igl15253_2ep.sp3", "sp3_mixed_ids.sp3"}) {
+    for (const char* f : {"esa15253_2ep.sp3", "igl15253_2ep.sp3", "sp3_mixed_ids.sp3"}) {
         fresh();
         int code;
         ASSERT_EQ(ieph(LU, data(f), code), 0) << f;
@@ -142,7 +142,7 @@ TEST(Ieph, OtherSystemsNeverTakeObservationNumbers) {
 }
 
 struct FaultCase {
-    const char *file;
+    const char* file;
     int status; // 0: any non-zero status
 };
 
@@ -175,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(BrokenFiles, Faults, ::testing::ValuesIn(FAULT_CASES), 
 
 TEST(Ieph, AccuracyExponentZeroMarksSatelliteUnusable) {
     struct {
-        const char *file;
+        const char* file;
         std::vector<int> head;
     } cases[] = {
         {"sp3_accuracy_marks.sp3", {1, -2, 3, 4, 5}},       // 7 0 8 ...
@@ -183,7 +183,7 @@ TEST(Ieph, AccuracyExponentZeroMarksSatelliteUnusable) {
         {"igs21385.sp3", {1, 2, 3, 4, 5}},                  // zeros only past the count
         {"test_input_SP3a.sp3", {1, 2, 3, 4, 5}},           // all zero: nothing marked
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         fresh();
         int code;
         ASSERT_EQ(ieph(LU, data(c.file), code), 0) << c.file;
@@ -223,7 +223,7 @@ TEST(Ieph, LastEpochFromCountAndInterval) {
         int mjd2;
         double fmjd2;
     } cases[] = {{96, 52129, 0.98958333333333333}, {97, 52130, 0.0}, {1, 52129, 0.0}};
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         fresh();
         const std::string n = std::to_string(c.count);
         const std::string l1 = "#cP2001  8 13  0  0  0.00000000 " + std::string(7 - n.size(), ' ') +
@@ -250,7 +250,7 @@ TEST(Ieph, SecondCallOnOpenUnitReadsHeaderAgain) {
     const std::string dir = scratch();
     UnfFile f;
     writeunf(dir + "/two.unf", f);
-    for (const std::string &path : {data("igs21385.sp3"), dir + "/two.unf"}) {
+    for (const std::string& path : {data("igs21385.sp3"), dir + "/two.unf"}) {
         fresh();
         int code1, code2;
         ASSERT_EQ(ieph(LU, path, code1), 0);
@@ -291,18 +291,18 @@ TEST(Ieph, UnformattedHeader) {
 TEST(Ieph, UnformattedFrameTimeSystemAndCount) {
     const std::string dir = scratch();
     struct {
-        const char *what;
-        std::function<void(UnfFile &)> change;
+        const char* what;
+        std::function<void(UnfFile&)> change;
         int status;
-        const char *cel;
+        const char* cel;
     } cases[] = {
-        {"B1950 frame", [](UnfFile &f) { f.frame = "B1950"; }, 0, "B1950"},
-        {"other frame", [](UnfFile &f) { f.frame = "ITRF "; }, 0, "B1950"},
-        {"TAI", [](UnfFile &f) { f.tsys = "TAI "; }, PEPH_BADSYSTEM, nullptr},
-        {"no header values", [](UnfFile &f) { f.titlecount = 0; }, PEPH_NOHDRVAL, nullptr},
-        {"too many values", [](UnfFile &f) { f.nval = 49; }, PEPH_BADLAYOUT, nullptr},
+        {"B1950 frame", [](UnfFile& f) { f.frame = "B1950"; }, 0, "B1950"},
+        {"other frame", [](UnfFile& f) { f.frame = "ITRF "; }, 0, "B1950"},
+        {"TAI", [](UnfFile& f) { f.tsys = "TAI "; }, PEPH_BADSYSTEM, nullptr},
+        {"no header values", [](UnfFile& f) { f.titlecount = 0; }, PEPH_NOHDRVAL, nullptr},
+        {"too many values", [](UnfFile& f) { f.nval = 49; }, PEPH_BADLAYOUT, nullptr},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         fresh();
         UnfFile f;
         c.change(f);

@@ -22,11 +22,11 @@ namespace prectest {
 
 inline constexpr int LU = 12;
 
-inline std::string data(const std::string &name) {
+inline std::string data(const std::string& name) {
     return std::string(GEODESY_TEST_DATA) + "/" + name;
 }
 
-inline std::vector<std::string> readlines(const std::string &path) {
+inline std::vector<std::string> readlines(const std::string& path) {
     std::ifstream in(path);
     std::vector<std::string> v;
     for (std::string l; std::getline(in, l);)
@@ -34,16 +34,16 @@ inline std::vector<std::string> readlines(const std::string &path) {
     return v;
 }
 
-inline void writelines(const std::string &path, const std::vector<std::string> &lines) {
+inline void writelines(const std::string& path, const std::vector<std::string>& lines) {
     std::ofstream out(path);
-    for (const auto &l : lines)
+    for (const auto& l : lines)
         out << l << '\n';
 }
 
 // A fresh scratch directory for one test.
 inline std::string scratch() {
     char tmpl[] = "/tmp/prectestXXXXXX";
-    const char *d = mkdtemp(tmpl);
+    const char* d = mkdtemp(tmpl);
     return d ? std::string(d) : std::string("/tmp");
 }
 
@@ -64,9 +64,9 @@ struct Sp3Pos {
     std::vector<std::string> epochline;
 };
 
-inline Sp3Pos sp3pos(const std::string &path) {
+inline Sp3Pos sp3pos(const std::string& path) {
     Sp3Pos r;
-    for (const auto &l : readlines(path)) {
+    for (const auto& l : readlines(path)) {
         if (l.rfind("* ", 0) == 0) {
             r.at.emplace_back();
             r.epochline.push_back(l);
@@ -99,33 +99,33 @@ struct UnfFile {
     };
 };
 
-inline void put4(std::string &b, std::int32_t v) {
+inline void put4(std::string& b, std::int32_t v) {
     const auto u = std::uint32_t(v);
     for (int k = 0; k < 4; ++k)
         b += char((u >> (8 * k)) & 0xff);
 }
-inline void put8(std::string &b, double d) {
+inline void put8(std::string& b, double d) {
     std::uint64_t u;
     std::memcpy(&u, &d, 8);
     for (int k = 0; k < 8; ++k)
         b += char((u >> (8 * k)) & 0xff);
 }
-inline void puttext(std::string &b, const std::string &s, std::size_t n) {
+inline void puttext(std::string& b, const std::string& s, std::size_t n) {
     b += s.substr(0, n) + std::string(n > s.size() ? n - s.size() : 0, ' ');
 }
-inline void putrec(std::ofstream &out, const std::string &rec) {
+inline void putrec(std::ofstream& out, const std::string& rec) {
     std::string w;
     put4(w, std::int32_t(rec.size()));
     out << w << rec << w;
 }
 
-inline void writeunf(const std::string &path, const UnfFile &f) {
+inline void writeunf(const std::string& path, const UnfFile& f) {
     std::ofstream out(path, std::ios::binary);
     std::string r;
     puttext(r, f.title, 78);
     r += char('0' + f.titlecount / 10 % 10);
     r += char('0' + f.titlecount % 10);
-    auto date = [&](const int *d, const double *t) {
+    auto date = [&](const int* d, const double* t) {
         for (int k = 0; k < 3; ++k)
             put4(r, d[k]);
         for (int k = 0; k < 3; ++k)

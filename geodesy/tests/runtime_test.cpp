@@ -45,10 +45,17 @@ struct IntCase {
 
 TEST(FieldReader, Integers) {
     const IntCase cases[] = {
-        {"   42", 1, 5, 0, 42},     {"  -42", 1, 5, 0, -42},   {"     ", 1, 5, 0, 0},
-        {" 1 2 ", 1, 5, 0, 12},     {"abc", 1, 3, IOS_BADVALUE, 7}, {"12", 1, 5, 0, 12},
-        {"", 3, 4, 0, 0},           {"  +7", 1, 4, 0, 7},       {" 4.0", 1, 4, IOS_BADVALUE, 7},
-        {"x 99 y", 2, 3, 0, 99},    {"99999999999", 1, 11, IOS_BADVALUE, 7},
+        {"   42", 1, 5, 0, 42},
+        {"  -42", 1, 5, 0, -42},
+        {"     ", 1, 5, 0, 0},
+        {" 1 2 ", 1, 5, 0, 12},
+        {"abc", 1, 3, IOS_BADVALUE, 7},
+        {"12", 1, 5, 0, 12},
+        {"", 3, 4, 0, 0},
+        {"  +7", 1, 4, 0, 7},
+        {" 4.0", 1, 4, IOS_BADVALUE, 7},
+        {"x 99 y", 2, 3, 0, 99},
+        {"99999999999", 1, 11, IOS_BADVALUE, 7},
         {"  -", 1, 3, 0, 0},
     };
     for (const auto& c : cases) {
@@ -68,13 +75,13 @@ struct RealCase {
 TEST(FieldReader, RealsWithImpliedDecimalsAndExponents) {
     const RealCase cases[] = {
         {"  1.5", 5, 2, 0, 1.5},
-        {"  150", 5, 2, 0, 1.5},           // implied decimals
-        {"     ", 5, 2, 0, 0.0},           // all blank
-        {" 1 5 0", 6, 1, 0, 15.0},         // blanks ignored
-        {"-.125D+02", 9, 0, 0, -12.5},     // D exponent
-        {"0.1234E-1", 9, 3, 0, 0.01234},   // E exponent, point overrides implied decimals
-        {"  1.5-03", 8, 0, 0, 1.5e-3},     // exponent with a sign alone
-        {"  15e2", 6, 1, 0, 150.0},        // implied decimal applies to the mantissa
+        {"  150", 5, 2, 0, 1.5},         // implied decimals
+        {"     ", 5, 2, 0, 0.0},         // all blank
+        {" 1 5 0", 6, 1, 0, 15.0},       // blanks ignored
+        {"-.125D+02", 9, 0, 0, -12.5},   // D exponent
+        {"0.1234E-1", 9, 3, 0, 0.01234}, // E exponent, point overrides implied decimals
+        {"  1.5-03", 8, 0, 0, 1.5e-3},   // exponent with a sign alone
+        {"  15e2", 6, 1, 0, 150.0},      // implied decimal applies to the mantissa
         {"1.2.3", 5, 0, IOS_BADVALUE, 9.0},
         {"  12x", 5, 0, IOS_BADVALUE, 9.0},
         {"   .", 4, 0, IOS_BADVALUE, 9.0},
@@ -98,10 +105,26 @@ TEST(Writers, FixedWidthFields) {
     struct Case {
         std::string got, want;
     };
-    auto i = [](long long v, int w) { std::string s; putint(s, v, w); return s; };
-    auto iz = [](long long v, int w, int m) { std::string s; putintz(s, v, w, m); return s; };
-    auto f = [](double v, int w, int d) { std::string s; putfix(s, v, w, d); return s; };
-    auto e = [](double v, int w, int d) { std::string s; putexp(s, v, w, d); return s; };
+    auto i = [](long long v, int w) {
+        std::string s;
+        putint(s, v, w);
+        return s;
+    };
+    auto iz = [](long long v, int w, int m) {
+        std::string s;
+        putintz(s, v, w, m);
+        return s;
+    };
+    auto f = [](double v, int w, int d) {
+        std::string s;
+        putfix(s, v, w, d);
+        return s;
+    };
+    auto e = [](double v, int w, int d) {
+        std::string s;
+        putexp(s, v, w, d);
+        return s;
+    };
     const Case cases[] = {
         {i(150, 5), "  150"},
         {i(-12345, 5), "*****"},

@@ -21,18 +21,18 @@ using namespace geodesy;
 
 namespace {
 
-std::string data(const std::string &name) {
+std::string data(const std::string& name) {
     return std::string(OBSMERGE_TEST_DATA) + "/" + name;
 }
 
-std::string slurp(const std::string &path) {
+std::string slurp(const std::string& path) {
     std::ifstream in(path);
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
 }
 
-int count(const std::string &text, const std::string &what) {
+int count(const std::string& text, const std::string& what) {
     int n = 0;
     for (std::size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1))
         ++n;
@@ -81,7 +81,7 @@ TEST(Tsecwk, SecondsOfWeek) {
         {MJD0, 432000.0},       // Friday 1 January 2021 (the SP3 header says 432000)
         {MJD0 + 2.75, 64800.0}, // Sunday 3 January, 18:00
     };
-    for (const auto &c : cases)
+    for (const auto& c : cases)
         EXPECT_NEAR(tsecwk(c.t), c.sow, 1e-6) << c.t;
 }
 
