@@ -126,12 +126,8 @@ TEST(Svpos, BroadcastAndPreciseAgree) {
         if (!healthy)
             continue;
         ++compared;
-        // The broadcast orbit solves Kepler's equation in a fixed number of passes, which
-        // leaves an error of about e^4 * a: 9 m for G21 (e = 0.024) and G02 (0.020) on
-        // this day, 1 m or less below e = 0.015.
-        const bool eccentric = bceph.bcset(BC_ECC, 1, sv) >= 0.015;
-        EXPECT_LT(std::sqrt(sum2[sv] / n), eccentric ? 10.0 : 5.0) << "RMS of G" << sv;
-        EXPECT_LT(worst[sv], eccentric ? 20.0 : 11.0) << "largest difference of G" << sv;
+        EXPECT_LT(std::sqrt(sum2[sv] / n), 5.0) << "RMS of G" << sv;
+        EXPECT_LT(worst[sv], 10.0) << "largest difference of G" << sv;
     }
     EXPECT_GE(compared, 29);
     EXPECT_EQ(count(sum.text(), "NO ORBIT DATA"), 0);
