@@ -49,7 +49,7 @@ int iymdmj(int year, int month, int day) {
 // MJD -> Gregorian year, month, day (Meeus). Days before 15 October 1582 stay in the
 // Gregorian calendar, as iymdmj counts them; floor in place of trunc keeps the steps right
 // where their arguments turn negative and changes nothing from 1582 on.
-void mjymd(int mjd, int &year, int &month, int &day) {
+void mjymd(int mjd, int& year, int& month, int& day) {
     const double z = double(mjd) + 2400001;
     const double alpha = std::floor((z - 1867216.25) / 36524.25);
     const double a = z + 1 + alpha - std::floor(0.25 * alpha);
@@ -63,7 +63,7 @@ void mjymd(int mjd, int &year, int &month, int &day) {
 }
 
 // Day of year of a date; the year is passed on unexpanded.
-void ymdyd(int year, int month, int day, int &yearout, int &doy) {
+void ymdyd(int year, int month, int day, int& yearout, int& doy) {
     const long long n = (long long)iymdmj(year, month, day) - iymdmj(year, 1, 1) + 1;
     yearout = year;
     doy = int(n);
@@ -79,7 +79,7 @@ double hmsday(int hours, int minutes, double seconds) {
 
 // Fraction of a day count -> hours, minutes, seconds, rounded to whole microseconds.
 // A negative day count gives parts that are all zero or negative.
-void dayhms(double day, int &hours, int &minutes, double &seconds) {
+void dayhms(double day, int& hours, int& minutes, double& seconds) {
     const double f = day - whole(day);
     double u = whole(f * 86400000000.0 + 0.5);
     const double h = whole(u / 3600000000.0);
@@ -92,7 +92,7 @@ void dayhms(double day, int &hours, int &minutes, double &seconds) {
 }
 
 // MJD and fraction -> 0 <= fraction < 1, to within one nanosecond.
-void normjd(int &mjd, double &fraction) {
+void normjd(int& mjd, double& fraction) {
     constexpr double eps = 1.1574074074074077e-14; // 1 ns in days
     for (;;) {
         if (std::fabs(fraction) <= eps) {
@@ -114,7 +114,7 @@ void normjd(int &mjd, double &fraction) {
 
 // MJD and fraction -> GPS week and seconds of week (s). Week 0 begins at MJD 44244; the
 // fraction is not normalised, so it carries into the seconds.
-int igpswk(int mjd, double fraction, double &sow) {
+int igpswk(int mjd, double fraction, double& sow) {
     const double week = whole((double(mjd) + 2400002) / 7 - 349178);
     sow = (double(mjd) - (7 * (week + 349178) - 2400002) + fraction) * 86400;
     return toint(week);

@@ -30,7 +30,7 @@ bool inside(int v, int lo, int hi) {
 }
 
 // Year, month (0 to 12, 0 meaning 1) and untested day -> MJD; bad is the month's code.
-int monthday(double y, double mo, double d, int bad, int &mjd) {
+int monthday(double y, double mo, double d, int bad, int& mjd) {
     int month = nint(mo);
     if (!inside(month, 0, 12))
         return bad;
@@ -41,7 +41,7 @@ int monthday(double y, double mo, double d, int bad, int &mjd) {
 }
 
 // Year and day of year (1 to 366 in every year) -> MJD; bad is the day of year's code.
-int yeardoy(double y, double doy, int bad, int &mjd) {
+int yeardoy(double y, double doy, int bad, int& mjd) {
     const int d = nint(doy);
     if (!inside(d, 1, 366))
         return bad;
@@ -51,7 +51,7 @@ int yeardoy(double y, double doy, int bad, int &mjd) {
 
 // Hour (0 to 24), minute (0 to 60) and second (0 to 60, keeping its fraction) -> fraction of
 // day; bad is the hour's code, and the minute's and second's codes follow it downwards.
-int timefields(const double *hms, int bad, double &frac) {
+int timefields(const double* hms, int bad, double& frac) {
     const int hour = nint(hms[0]);
     if (!inside(hour, 0, 24))
         return bad;
@@ -68,7 +68,7 @@ int timefields(const double *hms, int bad, double &frac) {
 
 // One to six blank-separated numbers -> MJD and fraction of day. The code names the first
 // field found wrong; on failure mjd is -1 and frac 0.
-int ldatim(std::string_view text, int count, int &mjd, double &frac) {
+int ldatim(std::string_view text, int count, int& mjd, double& frac) {
     mjd = -1;
     frac = 0.0;
     if (count > int(text.size()))
@@ -129,7 +129,7 @@ int ldatim(std::string_view text, int count, int &mjd, double &frac) {
 
 // Start and end epoch on one line: the words are split in two equal halves at the blank
 // that ends the middle word, and each half is parsed on its own.
-int ldatim2(std::string_view text, int count, int &mjd1, double &frac1, int &mjd2, double &frac2) {
+int ldatim2(std::string_view text, int count, int& mjd1, double& frac1, int& mjd2, double& frac2) {
     if (count > int(text.size()))
         count = int(text.size());
     const int words = nwords(text, count);

@@ -19,10 +19,10 @@ int within(std::string_view text, int n) {
 }
 
 // Moves the 26 ASCII letters from the case starting at from to the one starting at to.
-void recase(std::string &text, int count, char from, char to) {
+void recase(std::string& text, int count, char from, char to) {
     const int n = within(text, count);
     for (int i = 0; i < n; ++i) {
-        char &c = text[std::size_t(i)];
+        char& c = text[std::size_t(i)];
         if (c >= from && c <= from + 25)
             c = char(c - from + to);
     }
@@ -30,7 +30,7 @@ void recase(std::string &text, int count, char from, char to) {
 
 } // namespace
 
-bool numtok(std::string_view token, double &value) {
+bool numtok(std::string_view token, double& value) {
     const std::string_view t = token.substr(0, 80);
     value = 0.0;
     double v = 0.0;
@@ -41,7 +41,7 @@ bool numtok(std::string_view token, double &value) {
 }
 
 // Next number from pos; a token that does not convert gives 0 and is still passed over.
-double rdnumb(int &pos, std::string_view text) {
+double rdnumb(int& pos, std::string_view text) {
     if (pos < 0)
         return 0.0;
     if (pos == 0)
@@ -78,7 +78,7 @@ int nwords(std::string_view text, int count) {
     return words;
 }
 
-int nextch(int &pos, std::string_view text) {
+int nextch(int& pos, std::string_view text) {
     if (pos < 0)
         return -1;
     if (pos == 0)
@@ -100,7 +100,7 @@ int nextsp(std::string_view text, int pos) {
 
 // Walks back from pos; trailing blanks are passed over, then the first separator or
 // inner blank ends the name. The name runs to the end of the whole path field.
-void spltfn(std::string_view path, int pos, std::string &name) {
+void spltfn(std::string_view path, int pos, std::string& name) {
     setfixed(name, path);
     bool seen = false;
     for (int i = within(path, pos); i >= 1; --i) {
@@ -114,11 +114,11 @@ void spltfn(std::string_view path, int pos, std::string &name) {
     }
 }
 
-void ucase(std::string &text, int count) {
+void ucase(std::string& text, int count) {
     recase(text, count, 'a', 'A');
 }
 
-void lcase(std::string &text, int count) {
+void lcase(std::string& text, int count) {
     recase(text, count, 'A', 'a');
 }
 

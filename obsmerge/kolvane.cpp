@@ -4,11 +4,15 @@
 #include <memory>
 #include <string>
 
+#include "broadcast.h"
 #include "caltime.h"
 #include "control.h"
 #include "fmtout.h"
+#include "leapsec.h"
 #include "listsearch.h"
 #include "messages.h"
+#include "positions.h"
+#include "precise.h"
 #include "rinexhdr.h"
 #include "rinexobs.h"
 #include "units.h"
@@ -51,6 +55,68 @@ void reccount(int irec, double tepoch) {
     uwrite(LU_CONSOLE, s);
 }
 
+// Span message: a 29-character label, then " yy/mm/dd hh:mm:ss.ss" of MJD and fraction.
+std::string spanmsg(std::string_view label, int mjd, double frac) {
+    int y, mo, d, h, mi;
+    double sec;
+    mjymd(mjd, y, mo, d);
+    dayhms(frac, h, mi, sec);
+    std::string s(label);
+    s += ' ';
+    putintz(s, y % 100, 2, 2), s += '/', putintz(s, mo, 2, 2), s += '/', putintz(s, d, 2, 2);
+    s += ' ';
+    putintz(s, h, 2, 2), s += ':', putintz(s, mi, 2, 2), s += ':';
+    putfix(s, sec, 5, 2);
+    return s;
+}
+
+// A database epoch (tday) split for printing.
+std::string spanmsg(std::string_view label, double tday) {
+    const double t = tday + SPLITOFF;
+    const int mjd = int(std::trunc(t));
+    return spanmsg(label, mjd, t - mjd);
+}
+
+// Precise runs: leap seconds, the precise ephemeris header, and the database span
+// against the precise span (one tabulation interval of slack at each end).
+void readprecise(RunState& st) {
+    const Control& ctl = st.ctl;
+    int ios = ilpsec(LUOBS0);
+    if (ios != 0) {
+        std::string msgbuf = "IOS=";
+        putint(msgbuf, ios, 3);
+        msgbuf += ", READING LEAP SECOND FILE";
+        wrnmsg(LUSUM, msgbuf);
+    }
+    ios = ieph(LUPREC, ctl.pname, st.NWEPH);
+    if (ios != 0) {
+        erropen(LUSUM, ios, LUPREC, ctl.pname);
+        endpgm(LUSUM, ios);
+    }
+    const double step = 1.0 / peph.rate / 86400.0;
+    const double lower = peph.mjd1 + peph.fmjd1 - step;
+    const double upper = peph.mjd2 + peph.fmjd2 + step;
+    if (ctl.tstart < lower) {
+        errmsg(LUSUM, spanmsg("DATABASE START TIME:         ", ctl.tstart));
+        errmsg(LUSUM, spanmsg("Precise ephemeris start time:", peph.mjd1, peph.fmjd1));
+        errmsg(LUSUM, fixed("DATABASE START TIME EARLIER THAN " + ctl.pname, 80));
+        endpgm(LUSUM, 11);
+    }
+    if (ctl.tstop > upper) {
+        errmsg(LUSUM, spanmsg("DATABASE STOP TIME:          ", ctl.tstop));
+        errmsg(LUSUM, spanmsg("PRECISE EPHEMERIS STOP TIME: ", peph.mjd2, peph.fmjd2));
+        errmsg(LUSUM, fixed("DATABASE STOP TIME LATER THAN " + ctl.pname, 80));
+        endpgm(LUSUM, 12);
+    }
+    std::string s = "     ";
+    s += std::string_view(ctl.pname).substr(0, std::size_t(lastnb(ctl.pname)));
+    s += ": IOS=";
+    putint(s, ios, 4);
+    s += "  NWEPH=";
+    putint(s, st.NWEPH, 4);
+    uwrite(LUSUM, s);
+}
+
 // Start-up: summary head, control file, inputs.
 void startup(RunState& st) {
     sysinit();
@@ -82,11 +148,16 @@ void startup(RunState& st) {
 
     progress("READING BROADCAST FILE");
     uwrite(LUSUM, "     " + st.ctl.bname);
+    if (const int ios = bcread(LUTMP, st.ctl.bname, st.ctl.tstart, st.ctl.tstop); ios > 0) {
+        errread(LUSUM, ios, LUTMP, st.ctl.bname);
+        endpgm(LUSUM, ios);
+    }
 
     if (st.ctl.iprec == 0) {
         progress("PRECISE EPHEMERIS FLAG IS OFF (= 0)");
     } else {
         progress("READING PRECISE EPHEMERIS");
+        readprecise(st);
     }
 
     progress("WRITING THE PLOT FILE HEADERS");
@@ -110,6 +181,9 @@ void eploop(RunState& st) {
                st.ststat, st.gapcnt, st.phsaux);
         if ((ctl.nsta >= 2 && st.nstact < 2) || (ctl.nsta == 1 && st.nstact < 1))
             break;
+
+        svpos(ctl.iprec, st.nsvep, st.svep, st.tepoch, LUPREC, ctl.pname, st.NWEPH, st.svexcl,
+              st.svxyz, st.svvel);
     }
 }
 

@@ -20,7 +20,7 @@ long long days_from_civil(long long y, unsigned m, unsigned d) {
     return era * 146097 + (long long)doe - 719468;
 }
 
-void civil_from_days(long long z, long long &y, unsigned &m, unsigned &d) {
+void civil_from_days(long long z, long long& y, unsigned& m, unsigned& d) {
     z += 719468;
     const long long era = (z >= 0 ? z : z - 146096) / 146097;
     const unsigned doe = unsigned(z - era * 146097);
@@ -48,7 +48,7 @@ TEST(Iymdmj, KnownDates) {
         {1900, 3, 1, 15079},  {2020, 3, 0, 58908}, // day 0 is the last day of the month before
         {2020, 1, 32, 58880},                      // a day past the month runs into the next
     };
-    for (const Ymd &c : cases) {
+    for (const Ymd& c : cases) {
         SCOPED_TRACE(testing::Message() << c.year << "-" << c.month << "-" << c.day);
         EXPECT_EQ(iymdmj(c.year, c.month, c.day), c.mjd);
     }
@@ -61,7 +61,7 @@ TEST(Mjymd, KnownDays) {
         {1999, 12, 31, 51543},
         {1582, 10, 15, -100840},
     };
-    for (const Ymd &c : cases) {
+    for (const Ymd& c : cases) {
         SCOPED_TRACE(c.mjd);
         int y = 0, m = 0, d = 0;
         mjymd(c.mjd, y, m, d);
@@ -116,7 +116,7 @@ TEST(Ymdyd, DayOfYear) {
         {2020, 12, 31, 366}, {20, 3, 1, 61},      {2021, 12, 31, 365},
         {1900, 12, 31, 365}, {2000, 12, 31, 366}, {2020, 1, 1, 1},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.year << "-" << c.month << "-" << c.day);
         int yout = -7, doy = -7;
         ymdyd(c.year, c.month, c.day, yout, doy);
@@ -145,7 +145,7 @@ TEST(Dayhms, RoundsToMicroseconds) {
         {hmsday(12, 34, 56.789012), 12, 34, 56.789012},
         {-0.25, -5, -59, -59.999999}, // -0.25 d + 0.5 us, cut towards zero
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.day);
         int h = -99, m = -99;
         double s = -99;
@@ -179,7 +179,7 @@ TEST(Normjd, NormalForm) {
         {100, -0.25, 99, 0.75}, {100, -1.0, 99, 0.0}, {100, -2.5, 97, 0.5},    {100, 2.5, 102, 0.5},
         {100, 1e-15, 100, 0.0}, {100, 0.0, 100, 0.0}, {100, -1e-15, 100, 0.0},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.mjd << " " << c.frac);
         int mjd = c.mjd;
         double f = c.frac;
@@ -217,7 +217,7 @@ TEST(Igpswk, WeeksAndSeconds) {
         {iymdmj(2019, 4, 7), 0.0, 2048, 0.0},  // second week rollover
         {44244, 7.25, 0, 7.25 * 86400},        // fraction not normalised
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.mjd << " " << c.frac);
         double sow = -1;
         EXPECT_EQ(igpswk(c.mjd, c.frac, sow), c.week);

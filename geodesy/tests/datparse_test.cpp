@@ -15,7 +15,7 @@ namespace {
 constexpr int mjd_2022_01_01 = 59215 + 365;
 
 struct DateCase {
-    const char *text;
+    const char* text;
     int code;
     int mjd;
     double frac;
@@ -23,9 +23,9 @@ struct DateCase {
 
 // Every case is run in an 80-character control-file field (count 80) and in a field that
 // ends with the text's last character (count = its length).
-void expect_ldatim(const DateCase &c) {
+void expect_ldatim(const DateCase& c) {
     const std::string exact = c.text;
-    for (const std::string &field : {fixed(exact, 80), exact}) {
+    for (const std::string& field : {fixed(exact, 80), exact}) {
         SCOPED_TRACE(testing::Message() << "\"" << c.text << "\" field " << field.size());
         int mjd = 12345;
         double frac = 0.125;
@@ -64,7 +64,7 @@ TEST(Ldatim, Layouts) {
         {"  2020   1    6  ", 0, 58854, 0.0},
         {"2.02e3 1 6", 0, 58854, 0.0},
     };
-    for (const DateCase &c : cases)
+    for (const DateCase& c : cases)
         expect_ldatim(c);
 }
 
@@ -98,7 +98,7 @@ TEST(Ldatim, EveryErrorCode) {
         {"2999.5", -23, 0, 0},
         {"3000 6", -23, 0, 0},
     };
-    for (const DateCase &c : cases)
+    for (const DateCase& c : cases)
         expect_ldatim(c);
 }
 
@@ -129,7 +129,7 @@ TEST(Ldatim, WildValuesStayDefined) {
 namespace {
 
 struct PairCase {
-    const char *text;
+    const char* text;
     int code;
     int mjd1;
     double frac1;
@@ -163,9 +163,9 @@ TEST(Ldatim2, StartAndEnd) {
         // words of only '$' leave no word start to split at
         {"$ $ $ $ 1 2", 1, untouched, 0.5, untouched, 0.5},
     };
-    for (const PairCase &c : cases) {
+    for (const PairCase& c : cases) {
         const std::string exact = c.text;
-        for (const std::string &field : {fixed(exact, 80), exact}) {
+        for (const std::string& field : {fixed(exact, 80), exact}) {
             SCOPED_TRACE(testing::Message() << "\"" << c.text << "\" field " << field.size());
             int m1 = untouched, m2 = untouched;
             double f1 = 0.5, f2 = 0.5;

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 
 #include "messages.h"
 #include "units.h"
@@ -16,7 +17,9 @@ namespace {
 constexpr int LU2 = 40;
 
 std::string path(const char* name) {
-    auto dir = std::filesystem::temp_directory_path() / "geodesy_messages_test";
+    // one directory per test process: ctest runs the cases of this file side by side
+    static const auto dir = std::filesystem::temp_directory_path() /
+                            ("geodesy_messages_test." + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     return (dir / name).string();
 }

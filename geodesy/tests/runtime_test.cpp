@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 
 #include "fields.h"
 #include "fixed.h"
@@ -19,7 +20,8 @@ using namespace geodesy;
 namespace {
 
 std::string tmpfile(const std::string& name) {
-    auto dir = std::filesystem::temp_directory_path() / "geodesy_runtime_test";
+    static const auto dir = std::filesystem::temp_directory_path() /
+                            ("geodesy_runtime_test." + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     return (dir / name).string();
 }

@@ -17,7 +17,7 @@ struct Read {
 };
 
 // Reads successive numbers of text from position 1 and checks value and position of each.
-void expect_reads(const std::string &text, const std::vector<Read> &reads) {
+void expect_reads(const std::string& text, const std::vector<Read>& reads) {
     SCOPED_TRACE("text \"" + text + "\"");
     int pos = 1;
     for (std::size_t k = 0; k < reads.size(); ++k) {
@@ -45,14 +45,14 @@ TEST(Rdnumb, SuccessiveNumbers) {
 
 TEST(Rdnumb, TokenForms) {
     struct Case {
-        const char *token;
+        const char* token;
         double value;
     } const cases[] = {
         {"12", 12},    {"1.5", 1.5},     {"-3", -3},      {"2.5E2", 250}, {"2.5e2", 250},
         {"1.5D1", 15}, {"1.5d-1", 0.15}, {"1.5-1", 0.15}, {"+7", 7},      {".25", 0.25},
         {"3.", 3},     {"1.2.3", 0},     {"12a", 0},      {"E5", 0},      {"1e5x", 0},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.token);
         int pos = 1;
         EXPECT_DOUBLE_EQ(rdnumb(pos, c.token), c.value);
@@ -83,14 +83,14 @@ TEST(Rdnumb, PositionArguments) {
 
 TEST(Nwords, Counts) {
     struct Case {
-        const char *text;
+        const char* text;
         int count;
         int words;
     } const cases[] = {
         {"a$b;c d", 7, 2}, {"        ", 8, 0}, {"a b c", 3, 2}, {"  ab  cd ", 9, 2},
         {"a\tb c", 5, 2},  {"", 0, 0},         {"$ ; x", 5, 3},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(nwords(c.text, c.count), c.words);
     }
@@ -121,11 +121,11 @@ TEST(Nextsp, FindsBlankOnly) {
 
 TEST(Spltfn, FileNamePart) {
     struct Case {
-        const char *path;
+        const char* path;
         int pathlen; // field length of the path
         int pos;
         int namelen;
-        const char *name;
+        const char* name;
     } const cases[] = {
         {"C:\\data\\gps\\abcd1210.97o", 64, 64, 4, "abcd"},
         {"C:\\data\\gps\\abcd1210.97o", 64, 64, 12, "abcd1210.97o"},
@@ -140,7 +140,7 @@ TEST(Spltfn, FileNamePart) {
         {"x\\abc\\def", 9, 5, 8, "abc\\def "},
         {"ab cd\\", 6, 0, 6, "ab cd\\"}, // no walk at all
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.path << " pos " << c.pos);
         const std::string path = fixed(c.path, std::size_t(c.pathlen));
         std::string name(std::size_t(c.namelen), '#');
