@@ -184,6 +184,7 @@ void eploop(RunState& st) {
 
         svpos(ctl.iprec, st.nsvep, st.svep, st.tepoch, LUPREC, ctl.pname, st.NWEPH, st.svexcl,
               st.svxyz, st.svvel);
+        allsvs(st.irec, st.nsvep, st.svep, st.nall, st.allsv);
     }
 }
 
