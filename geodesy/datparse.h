@@ -11,7 +11,6 @@ int ldatim(std::string_view text, int count, int& mjd, double& frac);
 // A start and an end epoch on one line, split in two halves of equal word counts.
 // Returns 1 for a word count that is odd, below 4 or above 12 (results untouched),
 // else the first nonzero code of the two halves, or 0.
-int ldatim2(std::string_view text, int count, int& mjd1, double& frac1, int& mjd2,
-            double& frac2);
+int ldatim2(std::string_view text, int count, int& mjd1, double& frac1, int& mjd2, double& frac2);
 
 } // namespace geodesy

@@ -35,6 +35,6 @@ int ilpsec(int lu);
 
 // For day mjd: utctai = UTC - TAI (s), nleap = GPS - UTC (s), from the dates of lpstab
 // that are above 0 and not later than mjd.
-void lpsec(int mjd, double &utctai, double &nleap);
+void lpsec(int mjd, double& utctai, double& nleap);
 
 } // namespace geodesy

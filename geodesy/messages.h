@@ -31,8 +31,7 @@ int lastnb(std::string_view text);
 void datim(int& year, int& month, int& day, int& hour, int& minute, double& sec);
 
 // Clock used by datim; tests put a fixed one in place (nullptr: the system clock).
-using datim_source = void (*)(int& year, int& month, int& day, int& hour, int& minute,
-                              double& sec);
+using datim_source = void (*)(int& year, int& month, int& day, int& hour, int& minute, double& sec);
 void set_datim_source(datim_source src);
 
 // Raises the number of files that may be open at once to 998, if the system allows it.

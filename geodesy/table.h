@@ -20,9 +20,7 @@ template <class T, int... Ext> class Table {
     static constexpr std::size_t size() { return count; }
 
     template <class... I> T& operator()(I... idx) { return v_[offset(int(idx)...)]; }
-    template <class... I> const T& operator()(I... idx) const {
-        return v_[offset(int(idx)...)];
-    }
+    template <class... I> const T& operator()(I... idx) const { return v_[offset(int(idx)...)]; }
 
     void fill(const T& x) { std::fill(v_.begin(), v_.end(), x); }
     T* data() { return v_.data(); }

@@ -15,12 +15,12 @@
 
 namespace navtest {
 
-inline std::string datapath(const std::string &name) {
+inline std::string datapath(const std::string& name) {
     return std::string(GEODESY_TEST_DATA) + "/" + name;
 }
 
 // One scratch directory per test program run.
-inline std::string scratch(const std::string &name) {
+inline std::string scratch(const std::string& name) {
     static const std::string dir = [] {
         std::string tmpl = (std::filesystem::temp_directory_path() / "navtestXXXXXX").string();
         return std::string(mkdtemp(tmpl.data()));
@@ -28,11 +28,11 @@ inline std::string scratch(const std::string &name) {
     return dir + "/" + name;
 }
 
-inline void writefile(const std::string &path, const std::string &bytes) {
+inline void writefile(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-inline std::string readfile(const std::string &path) {
+inline std::string readfile(const std::string& path) {
     std::ifstream f(path, std::ios::binary);
     std::stringstream s;
     s << f.rdbuf();
@@ -45,7 +45,7 @@ struct NavText {
     std::vector<std::vector<std::string>> recs;
 };
 
-inline NavText navtext(const std::string &path) {
+inline NavText navtext(const std::string& path) {
     NavText nt;
     std::istringstream in(readfile(path));
     std::string line;
@@ -65,7 +65,7 @@ inline NavText navtext(const std::string &path) {
 
 using Set = std::array<double, geodesy::NBCPAR>;
 
-inline void putset(int sv, int k, const Set &p) {
+inline void putset(int sv, int k, const Set& p) {
     for (int i = 1; i <= geodesy::NBCPAR; ++i)
         geodesy::bceph.bcset(i, k, sv) = p[i - 1];
 }
@@ -78,9 +78,9 @@ inline Set getset(int sv, int k) {
 }
 
 // The sets of one satellite as read from brdc1820.10n (1 July 2010), loaded once.
-inline const std::vector<Set> &realsets(int sv) {
+inline const std::vector<Set>& realsets(int sv) {
     static std::map<int, std::vector<Set>> cache;
-    auto &sets = cache[sv];
+    auto& sets = cache[sv];
     if (sets.empty()) {
         geodesy::bceph.reset();
         geodesy::bcread(10, datapath("brdc1820.10n"), 55378.0, 55379.0);

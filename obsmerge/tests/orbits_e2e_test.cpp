@@ -42,8 +42,7 @@ std::set<int> othersystems(const std::string& path) {
     return out;
 }
 
-std::set<int> warned(const std::vector<std::string>& sum, const std::string& source,
-                     int& lines) {
+std::set<int> warned(const std::vector<std::string>& sum, const std::string& source, int& lines) {
     std::set<int> out;
     lines = 0;
     const std::string head = " WARNING: NO ORBIT DATA FOR PRN";
