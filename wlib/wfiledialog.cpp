@@ -1,0 +1,67 @@
+#include "wfiledialog.h"
+
+#include "wtestseam.h"
+#include "wwindow.h"
+
+#include <QFileDialog>
+
+void WFileDialog::SetMultipleSelection(bool multiple) {
+    options_ = multiple ? options_ | WFDAllowMultiSelect : options_ & ~WFDAllowMultiSelect;
+}
+
+// The dialog hands back the directory once and then each name, each with a terminator;
+// a selection that does not fit the buffer fails as a whole.
+bool WFileDialog::fits(const WArray<WString> &paths) const {
+    int length = 1;
+    for (int i = 0; i < paths.GetCount(); ++i)
+        length += paths[i].GetLength() + 1;
+    return length <= bufferLength_ || paths.GetCount() <= 1;
+}
+
+bool WFileDialog::Prompt() {
+    bool multiple = (options_ & WFDAllowMultiSelect) != 0;
+    WArray<WString> paths;
+    bool ok = false;
+    if (WTestSeam::Active()) {
+        WShown shown;
+        shown.kind = WShownKind::FileDialog;
+        shown.caption = title_.str();
+        shown.hasParent = parent_ != nullptr;
+        shown.initialDirectory = initialDir_.str();
+        for (const Filter &f : filters_)
+            shown.filters.push_back({f.description, f.pattern});
+        shown.multiple = multiple;
+        shown.acceptText = acceptText_.str();
+        shown.bufferLength = bufferLength_;
+        WAnswer a = WTestSeam::Respond(shown);
+        ok = a.ok;
+        for (const std::string &p : a.paths)
+            paths.Add(WString(p));
+    } else {
+        QFileDialog dialog(parent_ ? parent_->GetWidget() : nullptr,
+                           QString::fromStdString(title_.str()),
+                           QString::fromStdString(initialDir_.str()));
+        // Our own dialog, so that the default button keeps the text we give it.
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setFileMode(multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+        QStringList filters;
+        for (const Filter &f : filters_) {
+            QString d = QString::fromStdString(f.description).trimmed();
+            QString p = QString::fromStdString(f.pattern);
+            filters << (d.endsWith("(" + p + ")") ? d : d + " (" + p + ")");
+        }
+        dialog.setNameFilters(filters);
+        if (!filters.isEmpty())
+            dialog.selectNameFilter(filters.front());
+        if (!acceptText_.GetEmpty())
+            dialog.setLabelText(QFileDialog::Accept, QString::fromStdString(acceptText_.str()));
+        ok = dialog.exec() == QDialog::Accepted;
+        if (ok)
+            for (const QString &p : dialog.selectedFiles())
+                paths.Add(WString(p.toStdString()));
+    }
+    if (!ok || !fits(paths))
+        return false;
+    chosen_ = paths;
+    return true;
+}
