@@ -11,9 +11,9 @@
 #include <memory>
 #include <vector>
 
-class QAction;
-class QMenu;
-class QMenuBar;
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
 class WMenuItemList;
 
 class WMenuItem : public WObject {

@@ -1,0 +1,29 @@
+// Form library clendor: stand-in forms that name their step and do no processing.
+#pragma once
+
+#include "wwindow.h"
+#include <QDialog>
+#include <memory>
+
+class PomForm {
+  public:
+    PomForm();
+    ~PomForm();
+    PomForm(const PomForm &) = delete;
+    PomForm &operator=(const PomForm &) = delete;
+    // Shows the form on its own; true when it was created.
+    bool Create(WWindow *parent);
+
+  private:
+    std::unique_ptr<QDialog> window_;
+};
+
+class PomSummary {
+  public:
+    PomSummary();
+    ~PomSummary();
+    PomSummary(const PomSummary &) = delete;
+    PomSummary &operator=(const PomSummary &) = delete;
+    // Shows the form until the user closes it; true when it was created.
+    bool Create(WWindow *parent);
+};
