@@ -6,9 +6,11 @@
 #include "mainmenu.h"
 #include "resources.h"
 
+#include "wapplication.h"
 #include "wtestseam.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -32,6 +34,7 @@ class MainFormTest : public testing::Test {
         for (const char *f : {"default.txt", "igs05.atx"})
             fs::copy_file(fs::path(MAINMENU_INSTALL_DIR) / f, program / f);
         oldDir = fs::current_path();
+        takeQuit();
         WTestSeam::SetProgramFilePath((program / "zephnt").string());
         WTestSeam::Install();
         form = mainmenu::CreateMainForm();
@@ -44,6 +47,40 @@ class MainFormTest : public testing::Test {
         WTestSeam::Remove();
         WTestSeam::SetProgramFilePath("");
         fs::remove_all(root);
+    }
+
+    // Takes a quit message posted without the message loop running, as the loop would,
+    // so that later waits dispatch again. The second round runs the loop once, which also
+    // clears Qt's own quit state.
+    static void takeQuit() {
+        for (int i = 0; i < 2; ++i) {
+            if (!WApplication::QuitPending())
+                QTimer::singleShot(0, [] { WApplication::PostQuitMessage(0); });
+            WApplication::ProcessMessages();
+        }
+    }
+    // Visible windows of an outside form class.
+    static int openWindows(const char *formClass) {
+        int n = 0;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            n += w->isVisible() && w->objectName() == formClass;
+        return n;
+    }
+    // Titles of the outside forms shown so far, in order.
+    static std::vector<std::string> formsShown() {
+        std::vector<std::string> titles;
+        for (const WShown &s : WTestSeam::Shown())
+            if (s.kind == WShownKind::Form)
+                titles.push_back(s.caption);
+        return titles;
+    }
+    // The last message box shown.
+    static WShown lastBox() {
+        WShown last;
+        for (const WShown &s : WTestSeam::Shown())
+            if (s.kind == WShownKind::MessageBox)
+                last = s;
+        return last;
     }
 
     WMenuItem *item(int id) const { return form->MenuBar->GetItem(id); }

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -36,8 +37,9 @@ class ProcessTest : public testing::Test {
     fs::path dir_, old_;
 };
 
-// Waits for a file named stop in the current directory.
-const char *waiter = "sh -c \"while [ ! -f stop ]; do sleep 0.02; done\"";
+// Waits for a file named stop in the current directory, at most about 5 s.
+const char *waiter =
+    "sh -c \"i=0; while [ ! -f stop ] && [ $i -lt 250 ]; do sleep 0.02; i=$((i+1)); done\"";
 
 } // namespace
 
@@ -67,6 +69,7 @@ TEST_F(ProcessTest, WaitDispatchesMessagesAndEndsWhenAnotherStartReleasesTheProc
     EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(3));
     std::ofstream("stop").put('x'); // the released waiter goes on until now
     p.Wait();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100)); // let it see the file
 }
 
 TEST_F(ProcessTest, QuitMessageEndsTheWaitAndStaysPending) {
