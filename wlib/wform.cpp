@@ -3,6 +3,8 @@
 #include "wmenu.h"
 #include "wmodule.h"
 
+#include <algorithm>
+
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QIcon>
@@ -79,8 +81,12 @@ void WForm::SetMenu(WMenu *menu) {
         menu_->GetQMenuBar()->setParent(nullptr);
     }
     menu_ = menu;
-    if (menu_ && menu_->GetQMenuBar())
+    if (menu_ && menu_->GetQMenuBar()) {
         layout->setMenuBar(menu_->GetQMenuBar());
+        // A menu bar too wide for the form would hide its last entries; widen the form.
+        QWidget *w = GetWidget();
+        w->resize(std::max(w->width(), menu_->GetQMenuBar()->sizeHint().width()), w->height());
+    }
 }
 
 bool WForm::SetIcons(const WModule &module, const WResourceID &id) {

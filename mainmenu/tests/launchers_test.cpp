@@ -9,8 +9,8 @@ using namespace mainmenu;
 namespace {
 
 // Stand-in programs write their name, arguments and working directory to one log line;
-// those started with "wait" go on until a file named stop exists in the root (at most
-// about 5 s).
+// those started with "wait" go on until a file named stop exists in the root, or the root
+// is gone (at most about 5 s).
 class LauncherTest : public MainFormTest {
   protected:
     void SetUp() override {
@@ -37,6 +37,7 @@ class LauncherTest : public MainFormTest {
     void standIn(const fs::path &path) {
         write(path, "#!/bin/sh\necho \"$0|$*|$(pwd)\" >> " + (root / "launch.log").string() +
                         "\ni=0\nwhile [ \"$1\" = wait ] && [ ! -f " + (root / "stop").string() +
+                        " ] && [ -d " + root.string() +
                         " ] && [ $i -lt 250 ]; do sleep 0.02; i=$((i+1)); done\n");
         fs::permissions(path, fs::perms::owner_all);
     }
