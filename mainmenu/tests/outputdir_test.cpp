@@ -306,3 +306,11 @@ TEST_F(MainFormTest, CancelledChooserLeavesTheJobAsItWas) {
     EXPECT_EQ(WTestSeam::Shown().back().kind, WShownKind::DirectoryDialog);
     EXPECT_TRUE(WTestSeam::Shown().back().hasParent);
 }
+
+TEST_F(MainFormTest, BuildFolderHoldsAWorkingInstallation) {
+    WTestSeam::SetProgramFilePath(ZEPHNT_PROGRAM);
+    chooseDirectory(out);
+    EXPECT_TRUE(boxCaptions().empty());
+    EXPECT_EQ(checkedItems(), Ids({1001, 1011}));
+    EXPECT_EQ(form->Interval, 30);
+}
