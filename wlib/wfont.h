@@ -8,7 +8,7 @@
 class WFont {
   public:
     // Returns false when the text has no "size." prefix.
-    bool Create(const WString &spec);
+    bool Create(const WString &name);
     const QFont &GetQFont() const { return font_; }
 
   private:
