@@ -3,7 +3,34 @@
 #include "wtestseam.h"
 #include "wwindow.h"
 
+#include <QDialogButtonBox>
+#include <QEvent>
 #include <QFileDialog>
+#include <QPushButton>
+
+namespace {
+
+// Keeps the text of the dialog's default button: the dialog itself would change it, for
+// example to "Open" while a folder is selected.
+class KeepText : public QObject {
+  public:
+    KeepText(QPushButton *button, QString text) : QObject(button), text_(std::move(text)) {
+        button->setText(text_);
+        button->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() == QEvent::Paint)
+            static_cast<QPushButton *>(watched)->setText(text_); // no-op when unchanged
+        return false;
+    }
+
+  private:
+    QString text_;
+};
+
+} // namespace
 
 void WFileDialog::SetMultipleSelection(bool multiple) {
     options_ = multiple ? options_ | WFDAllowMultiSelect : options_ & ~WFDAllowMultiSelect;
@@ -53,8 +80,13 @@ bool WFileDialog::Prompt() {
         dialog.setNameFilters(filters);
         if (!filters.isEmpty())
             dialog.selectNameFilter(filters.front());
-        if (!acceptText_.GetEmpty())
-            dialog.setLabelText(QFileDialog::Accept, QString::fromStdString(acceptText_.str()));
+        if (!acceptText_.GetEmpty()) {
+            QString text = QString::fromStdString(acceptText_.str());
+            dialog.setLabelText(QFileDialog::Accept, text);
+            if (auto *box = dialog.findChild<QDialogButtonBox *>())
+                if (QPushButton *accept = box->button(QDialogButtonBox::Open))
+                    new KeepText(accept, text);
+        }
         ok = dialog.exec() == QDialog::Accepted;
         if (ok)
             for (const QString &p : dialog.selectedFiles())
