@@ -22,7 +22,9 @@ bool squeeze(std::string_view f, char* out, std::size_t cap, std::size_t& n) {
     return true;
 }
 
-bool digit(char c) { return c >= '0' && c <= '9'; }
+bool digit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 } // namespace
 
@@ -82,8 +84,7 @@ int fldreal(std::string_view line, int col, int w, int d, double& value) {
     long exp = 0;
     if (i < n) {
         std::size_t e = i;
-        if (s[e] == 'E' || s[e] == 'e' || s[e] == 'D' || s[e] == 'd' || s[e] == 'Q' ||
-            s[e] == 'q')
+        if (s[e] == 'E' || s[e] == 'e' || s[e] == 'D' || s[e] == 'd' || s[e] == 'Q' || s[e] == 'q')
             ++e;
         else if (s[e] != '+' && s[e] != '-')
             return IOS_BADVALUE;

@@ -15,4 +15,7 @@ void setfixed(std::string& field, std::string_view text);
 // The text without its trailing blanks (only blanks, nothing else).
 std::string_view rtrim(std::string_view text);
 
+// Compares two texts by byte value, the shorter one padded with blanks: -1, 0 or 1.
+int cmppad(std::string_view a, std::string_view b);
+
 } // namespace geodesy

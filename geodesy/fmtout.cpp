@@ -9,7 +9,9 @@ namespace geodesy {
 
 namespace {
 
-void stars(std::string& out, int w) { out.append(std::size_t(w > 0 ? w : 0), '*'); }
+void stars(std::string& out, int w) {
+    out.append(std::size_t(w > 0 ? w : 0), '*');
+}
 
 void right(std::string& out, const char* s, int n, int w) {
     if (n > w) {

@@ -36,7 +36,9 @@ void emit(int lu2, std::string_view line) {
         uwrite(lu2, line);
 }
 
-void two(std::string& s, int v) { putintz(s, v, 2, 2); }
+void two(std::string& s, int v) {
+    putintz(s, v, 2, 2);
+}
 
 void ioline(int lu2, int ios, int lu, std::string_view name, std::string_view what) {
     std::string s = " ERROR: IOSTAT=";
@@ -128,7 +130,9 @@ void endpgm(int lu2, int ios) {
     std::exit(0);
 }
 
-void set_datim_source(datim_source src) { clock_source = src; }
+void set_datim_source(datim_source src) {
+    clock_source = src;
+}
 
 void datim(int& year, int& month, int& day, int& hour, int& minute, double& sec) {
     if (clock_source) {

@@ -208,8 +208,7 @@ template <class T> int readlist(int lu, T* vals, int n) {
 
 } // namespace
 
-int uopen(int lu, std::string_view name, std::string_view status, std::string_view form,
-          int recl) {
+int uopen(int lu, std::string_view name, std::string_view status, std::string_view form, int recl) {
     if (lu < 0 || lu > MAXUNIT || lu == LU_CONSOLE)
         return IOS_NOTOPEN;
     bool formatted;
@@ -272,7 +271,9 @@ int urewind(int lu) {
     return 0;
 }
 
-bool uisopen(int lu) { return lu == LU_CONSOLE || unit(lu) != nullptr; }
+bool uisopen(int lu) {
+    return lu == LU_CONSOLE || unit(lu) != nullptr;
+}
 
 int uread(int lu, std::string_view& line) {
     Unit* u = unit(lu);
@@ -310,8 +311,12 @@ int uwrite(int lu, std::string_view line) {
     return 0;
 }
 
-int ureadlist(int lu, double* vals, int n) { return readlist(lu, vals, n); }
-int ureadlist(int lu, int* vals, int n) { return readlist(lu, vals, n); }
+int ureadlist(int lu, double* vals, int n) {
+    return readlist(lu, vals, n);
+}
+int ureadlist(int lu, int* vals, int n) {
+    return readlist(lu, vals, n);
+}
 
 int uwriteu(int lu, const void* data, std::size_t n) {
     Unit* u = unit(lu);

@@ -10,6 +10,11 @@ namespace geodesy {
 // Next number of text from pos; pos moves past it, or becomes -1 after the end.
 double rdnumb(int& pos, std::string_view text);
 
+// Value of one number token under the rules of rdnumb: optional sign, digits with at most
+// one decimal point, optional exponent; no implied decimals; only the first 80 characters
+// count. False (value 0) when the token does not convert.
+bool numtok(std::string_view token, double& value);
+
 // Blank-separated words among the first count characters.
 int nwords(std::string_view text, int count);
 

@@ -1,0 +1,301 @@
+#include "broadcast.h"
+
+#include <cctype>
+#include <cmath>
+#include <string>
+
+#include "bcorbit.h"
+#include "caltime.h"
+#include "fields.h"
+#include "units.h"
+
+namespace geodesy {
+
+Bceph bceph;
+
+void Bceph::reset() {
+    bcset.fill(0);
+    nbcset.fill(0);
+    ibcset = 0;
+    bcclk.fill(0);
+    tbcclk.fill(0);
+}
+
+namespace {
+
+constexpr int HDRLEN = 80;                   // header lines are read as 80 characters
+constexpr double VERS11 = 1.100000023841858; // 1.1 in single precision, widened
+constexpr double CLKDIST = 10.0;             // days: farthest clock record taken
+constexpr double WEEKSEC = 604800.0;
+
+// Record first line: satellite, date and time, clock terms.
+constexpr int COL_SV = 1, W_SV = 2;
+constexpr int COL_DATE = 3, W_DATE = 3; // year, month, day, hour, minute
+constexpr int COL_SEC = 18, W_SEC = 5, D_SEC = 1;
+constexpr int COL_CLK = 23, W_D = 19, D_D = 12; // three fields of 19 columns
+// Orbit lines: three skipped columns, then four fields of 19 columns.
+constexpr int COL_ORB = 4;
+
+// Reads one line; the carriage return of a CR LF line end is not part of it.
+int navline(int lu, std::string_view& line) {
+    const int ios = uread(lu, line);
+    if (ios == 0 && !line.empty() && line.back() == '\r')
+        line.remove_suffix(1);
+    return ios;
+}
+
+// Reads one header line as 80 characters, lower-cased.
+int hdrline(int lu, std::string& line) {
+    std::string_view text;
+    const int ios = navline(lu, text);
+    line.assign(HDRLEN, ' ');
+    if (ios != 0)
+        return ios;
+    for (std::size_t k = 0; k < text.size() && k < line.size(); ++k)
+        line[k] = char(std::tolower(static_cast<unsigned char>(text[k])));
+    return 0;
+}
+
+// Reads the header; norb receives the orbit lines per record, skip7 whether a seventh
+// line follows them.
+int rdhead(int lu, int& norb, bool& skip7) {
+    std::string line;
+    int ios = hdrline(lu, line);
+    if (ios != 0)
+        return ios;
+    if (line.compare(60, 5, "rinex") == 0) {
+        int major = 0;
+        ios = fldint(line, 1, 6, major);
+        if (ios != 0)
+            return ios;
+        norb = 6;
+        skip7 = major > 1;
+        for (;;) {
+            if ((ios = hdrline(lu, line)) != 0)
+                return ios;
+            if (line.find_first_not_of(' ') == std::string::npos || line.compare(60, 3, "end") == 0)
+                return 0;
+        }
+    }
+    double version = 0;
+    if ((ios = fldreal(line, 70, 11, 2, version)) != 0)
+        return ios;
+    norb = version < VERS11 ? 4 : 6;
+    skip7 = false;
+    return hdrline(lu, line);
+}
+
+// Reads the four fields of one orbit line into par[first .. first + 3] (0-based).
+bool orbline(int lu, double* par) {
+    std::string_view line;
+    if (navline(lu, line) != 0)
+        return false;
+    double v[4];
+    for (int k = 0; k < 4; ++k)
+        if (fldreal(line, COL_ORB + k * W_D, W_D, D_D, v[k]) != 0)
+            return false;
+    for (int k = 0; k < 4; ++k)
+        par[k] = v[k];
+    return true;
+}
+
+// The first line of a record: satellite, clock epoch (tday) and clock terms.
+int recfirst(std::string_view line, int& sv, double& t, double (&clk)[3]) {
+    int ymdhm[5];
+    double sec;
+    int ios = fldint(line, COL_SV, W_SV, sv);
+    for (int k = 0; k < 5 && ios == 0; ++k)
+        ios = fldint(line, COL_DATE + k * W_DATE, W_DATE, ymdhm[k]);
+    if (ios == 0)
+        ios = fldreal(line, COL_SEC, W_SEC, D_SEC, sec);
+    for (int k = 0; k < 3 && ios == 0; ++k)
+        ios = fldreal(line, COL_CLK + k * W_D, W_D, D_D, clk[k]);
+    if (ios == 0)
+        t = iymdmj(ymdhm[0], ymdhm[1], ymdhm[2]) + hmsday(ymdhm[3], ymdhm[4], sec);
+    return ios;
+}
+
+// Puts a set after every held set whose clock epoch is not later than its own.
+void store(int sv, const double (&par)[NBCPAR], double t) {
+    const int n = bceph.nbcset(sv);
+    if (n >= MAXBCSET)
+        return;
+    int p = 1;
+    while (p <= n && t >= bceph.bcset(BC_TCLK, p, sv))
+        ++p;
+    for (int j = n; j >= p; --j)
+        for (int k = 1; k <= NBCPAR; ++k)
+            bceph.bcset(k, j + 1, sv) = bceph.bcset(k, j, sv);
+    for (int k = 1; k <= NBCPAR; ++k)
+        bceph.bcset(k, p, sv) = par[k - 1];
+    bceph.bcset(BC_TCLK, p, sv) = t;
+    bceph.nbcset(sv) = n + 1;
+}
+
+// Reads the records up to the end of the file; returns 0 or the status of a failed
+// first line of a record.
+int rdrecs(int lu, int norb, bool skip7, double tmid, Table<double, BCMAXSV>& clkdist) {
+    for (;;) {
+        std::string_view line;
+        int ios = navline(lu, line);
+        if (ios == IOS_EOF)
+            return 0;
+        if (ios != 0)
+            return ios;
+        int sv = 0;
+        double t = 0, clk[3];
+        if ((ios = recfirst(line, sv, t, clk)) != 0)
+            return ios;
+        double par[NBCPAR] = {};
+        for (int l = 0; l < norb; ++l)
+            if (!orbline(lu, par + 4 * l))
+                return 0;
+        std::string_view skipped;
+        if (skip7 && navline(lu, skipped) != 0)
+            return 0;
+        // The tables hold satellites 1 to 72 only; other numbers are passed over.
+        if (sv < 1 || sv > BCMAXSV)
+            continue;
+        store(sv, par, t);
+        const double d = std::fabs(t - tmid);
+        if (d < clkdist(sv)) {
+            for (int k = 0; k < 3; ++k)
+                bceph.bcclk(k + 1, sv) = clk[k];
+            bceph.tbcclk(sv) = t;
+            clkdist(sv) = d;
+        }
+    }
+}
+
+} // namespace
+
+int bcread(int lu, std::string_view name, double tstart, double tstop) {
+    Table<double, BCMAXSV> clkdist;
+    clkdist.fill(CLKDIST);
+    bceph.nbcset.fill(0);
+    const double tmid = (tstart + tstop) / 2;
+
+    int ios = uopen(lu, name, "OLD");
+    if (ios != 0)
+        return ios;
+    int norb = 4;
+    bool skip7 = false;
+    ios = rdhead(lu, norb, skip7);
+    if (ios == 0)
+        ios = rdrecs(lu, norb, skip7, tmid, clkdist);
+    uclose(lu);
+    for (int sv = 1; sv <= BCMAXSV; ++sv)
+        if (bceph.nbcset(sv) > 0)
+            bcqc(sv);
+    return ios;
+}
+
+namespace {
+
+// Sets i and j of satellite sv carry the same orbit (parameters 1 to 16 but toe).
+bool sameorb(int sv, int i, int j) {
+    for (int k = 1; k <= 16; ++k) {
+        if (k == BC_TOE)
+            continue;
+        const double a = bceph.bcset(k, i, sv), b = bceph.bcset(k, j, sv);
+        if (a != 0 ? !(std::fabs((b - a) / a) <= 5e-7) : b != 0)
+            return false;
+    }
+    return true;
+}
+
+// Seconds between the reference times of sets i and j (weeks of parameter 19).
+double toedist(int sv, int i, int j) {
+    const auto& s = bceph.bcset;
+    return std::fabs((s(BC_WEEK, i, sv) - s(BC_WEEK, j, sv)) * WEEKSEC + s(BC_TOE, i, sv) -
+                     s(BC_TOE, j, sv));
+}
+
+// The unflagged set nearest to set i in time, other than i and other; i itself at
+// 1e10 s when there is none.
+int nearest(int sv, int n, int i, int other, const bool* flag, double& dist) {
+    int best = i;
+    dist = 1e10;
+    for (int j = 1; j <= n; ++j) {
+        if (j == i || j == other || flag[j])
+            continue;
+        const double d = toedist(sv, i, j);
+        if (d < dist) {
+            dist = d;
+            best = j;
+        }
+    }
+    return best;
+}
+
+// Distance (m) between the position of set j and p0, both at time t (s of week).
+double orbdiff(int sv, int j, double t, const Vec3& p0) {
+    Vec3 x{}, v{};
+    int ierr;
+    bceph.ibcset = j;
+    bccalc(t, sv, x, v, ierr, 0);
+    return std::hypot(x[0] - p0[0], x[1] - p0[1], x[2] - p0[2]);
+}
+
+} // namespace
+
+void bcqc(int prn) {
+    if (prn < 1 || prn > BCMAXSV)
+        return;
+    const int n = bceph.nbcset(prn);
+    if (n < 3)
+        return;
+    auto& s = bceph.bcset;
+    bool flag[MAXBCSET + 1] = {};
+
+    // Duplicates: the first set with the same orbit decides.
+    for (int i = 1; i <= n; ++i) {
+        for (int j = 1; j <= n; ++j) {
+            if (j != i && sameorb(prn, i, j)) {
+                flag[i] = std::fabs(s(BC_TOE, j, prn) - s(BC_TOE, i, prn)) < 1.0;
+                break;
+            }
+        }
+    }
+
+    // Reference time more than a day from the clock epoch. Sets of the short form carry
+    // no week (0): they are not tested, or every one of them would go.
+    for (int i = 1; i <= n; ++i) {
+        if (flag[i] || s(BC_WEEK, i, prn) == 0)
+            continue;
+        const double tclk = s(BC_TCLK, i, prn);
+        const int mjd = int(tclk);
+        double sow = 0;
+        const int week = igpswk(mjd, tclk - mjd, sow);
+        flag[i] =
+            std::fabs((s(BC_WEEK, i, prn) - week) * WEEKSEC + s(BC_TOE, i, prn) - sow) > 86400.0;
+    }
+
+    // Orbit continuity: a set that both near neighbours contradict.
+    for (int i = 1; i <= n; ++i) {
+        const double toe = s(BC_TOE, i, prn);
+        Vec3 p0{}, v{};
+        int ierr;
+        bceph.ibcset = i;
+        bccalc(toe, prn, p0, v, ierr, 0);
+        double t1, t2;
+        const int j1 = nearest(prn, n, i, i, flag, t1);
+        const double d1 = orbdiff(prn, j1, toe, p0);
+        const int j2 = nearest(prn, n, i, j1, flag, t2);
+        const double d2 = orbdiff(prn, j2, toe, p0);
+        if (t1 <= 16200.0 && t2 <= 16200.0 && d1 > 1000.0 && d2 > 1000.0)
+            flag[i] = true;
+    }
+
+    int kept = 0;
+    for (int i = 1; i <= n; ++i) {
+        if (flag[i])
+            continue;
+        if (++kept != i)
+            for (int k = 1; k <= NBCPAR; ++k)
+                s(k, kept, prn) = s(k, i, prn);
+    }
+    bceph.nbcset(prn) = kept;
+}
+
+} // namespace geodesy

@@ -1,0 +1,66 @@
+// Broadcast ephemeris: the process-wide tables of the sets of every satellite, the
+// navigation file reader that fills them and the quality control that thins them.
+#pragma once
+#include <string_view>
+
+#include "table.h"
+
+namespace geodesy {
+
+constexpr int BCMAXSV = 72;   // satellite numbers 1 .. 72
+constexpr int MAXBCSET = 160; // sets per satellite
+constexpr int NBCPAR = 24;    // parameters of a set
+
+// Places of the parameters of a set (1-based), in the order of the orbit lines.
+enum BcPar : int {
+    BC_IODE = 1,
+    BC_CRS,
+    BC_DN,
+    BC_M0,
+    BC_CUC,
+    BC_ECC,
+    BC_CUS,
+    BC_SQRTA,
+    BC_TOE,
+    BC_CIC,
+    BC_OMEGA0,
+    BC_CIS,
+    BC_I0,
+    BC_CRC,
+    BC_OMEGA,
+    BC_OMEGADOT,
+    BC_IDOT,
+    BC_L2CODES,
+    BC_WEEK,
+    BC_L2PFLAG,
+    BC_TCLK,
+    BC_HEALTH,
+    BC_TGD,
+    BC_IODC
+};
+
+// bcset(k, set, sv): parameter k of set `set` of satellite sv, sets in ascending order
+// of clock epoch (parameter BC_TCLK, a tday). nbcset(sv): sets held. ibcset: the set
+// that bccalc evaluates. bcclk(k, sv): clock bias (s), drift (s/s), drift rate (s/s2)
+// of the record nearest the middle of the database span; tbcclk(sv): its clock epoch.
+struct Bceph {
+    Table<double, NBCPAR, MAXBCSET, BCMAXSV> bcset;
+    Table<int, BCMAXSV> nbcset;
+    int ibcset = 0;
+    Table<double, 3, BCMAXSV> bcclk;
+    Table<double, BCMAXSV> tbcclk;
+    void reset();
+};
+extern Bceph bceph;
+
+// Reads the navigation file name (RINEX 2 or the unlabelled form) on unit lu into bceph
+// for a database from tstart to tstop (tday), then runs bcqc on every satellite with
+// sets. Returns 0 when read to the end, else the status of the failed open or read
+// (negative: end of file inside the header).
+int bcread(int lu, std::string_view name, double tstart, double tstop);
+
+// Removes duplicated sets, sets whose reference time lies more than a day from their
+// clock epoch and sets whose orbit disagrees with both near neighbours (satellite prn).
+void bcqc(int prn);
+
+} // namespace geodesy

@@ -1,0 +1,123 @@
+#include "caltime.h"
+
+#include <cmath>
+
+namespace geodesy {
+
+namespace {
+
+// Whole part towards zero, kept in double so that no argument can overflow an int.
+double whole(double x) {
+    return std::trunc(x);
+}
+
+// A whole double as an int, held at the ends of the int range (NaN gives 0), so that
+// values from a damaged input narrow without undefined behaviour.
+int toint(double x) {
+    if (!(x == x))
+        return 0;
+    if (x >= 2147483647.0)
+        return 2147483647;
+    if (x <= -2147483648.0)
+        return -2147483647 - 1;
+    return int(x);
+}
+
+} // namespace
+
+// Year, month, day -> MJD. The sum is formed in 64 bits and narrowed at the end, so even
+// absurd arguments give a defined (if meaningless) day.
+int iymdmj(int year, int month, int day) {
+    double y = year;
+    if (year < 78)
+        y += 2000;
+    else if (year <= 99)
+        y += 1900;
+    double m = month;
+    if (month < 3) {
+        y -= 1;
+        m += 12;
+    }
+    const double a = whole(0.01 * y);
+    const double b = 2 - a + whole(0.25 * a);
+    const double c = whole(365.25 * y);
+    const double d = whole(30.6001 * (m + 1));
+    const long long mjd = (long long)b + (long long)c + (long long)d + day - 679006;
+    return int(mjd);
+}
+
+// MJD -> Gregorian year, month, day (Meeus). Days before 15 October 1582 stay in the
+// Gregorian calendar, as iymdmj counts them; floor in place of trunc keeps the steps right
+// where their arguments turn negative and changes nothing from 1582 on.
+void mjymd(int mjd, int& year, int& month, int& day) {
+    const double z = double(mjd) + 2400001;
+    const double alpha = std::floor((z - 1867216.25) / 36524.25);
+    const double a = z + 1 + alpha - std::floor(0.25 * alpha);
+    const double b = a + 1524;
+    const double c = std::floor((b - 122.1) / 365.25);
+    const double d = std::floor(365.25 * c);
+    const double e = std::floor((b - d) / 30.6001);
+    day = int(b - d - std::floor(30.6001 * e));
+    month = int(e > 13.5 ? e - 13 : e - 1);
+    year = int(month > 2 ? c - 4716 : c - 4715);
+}
+
+// Day of year of a date; the year is passed on unexpanded.
+void ymdyd(int year, int month, int day, int& yearout, int& doy) {
+    const long long n = (long long)iymdmj(year, month, day) - iymdmj(year, 1, 1) + 1;
+    yearout = year;
+    doy = int(n);
+}
+
+// Hours, minutes, seconds -> fraction of day, in the multiplication order that the
+// readers' epochs have always been formed with.
+double hmsday(int hours, int minutes, double seconds) {
+    constexpr double per60 = 1.0 / 60.0;
+    constexpr double per24 = 1.0 / 24.0;
+    return ((seconds * per60 + minutes) * per60 + hours) * per24;
+}
+
+// Fraction of a day count -> hours, minutes, seconds, rounded to whole microseconds.
+// A negative day count gives parts that are all zero or negative.
+void dayhms(double day, int& hours, int& minutes, double& seconds) {
+    const double f = day - whole(day);
+    double u = whole(f * 86400000000.0 + 0.5);
+    const double h = whole(u / 3600000000.0);
+    u = whole(u - h * 3600000000.0);
+    const double m = whole(u / 60000000.0);
+    u = whole(u - m * 60000000.0);
+    hours = toint(h);
+    minutes = toint(m);
+    seconds = u / 1000000.0;
+}
+
+// MJD and fraction -> 0 <= fraction < 1, to within one nanosecond.
+void normjd(int& mjd, double& fraction) {
+    constexpr double eps = 1.1574074074074077e-14; // 1 ns in days
+    for (;;) {
+        if (std::fabs(fraction) <= eps) {
+            fraction = 0.0;
+            return;
+        }
+        if (fraction < 0) {
+            const double k = whole(fraction - eps);
+            mjd = toint(double(mjd) + k - 1);
+            fraction = fraction - k + 1;
+            continue;
+        }
+        const double k = whole(fraction + eps);
+        mjd = toint(double(mjd) + k);
+        fraction = fraction - k;
+        return;
+    }
+}
+
+// MJD and fraction -> GPS week and seconds of week (s). Week 0 begins at MJD 44244; the
+// fraction is not normalised, so it carries into the seconds.
+int igpswk(int mjd, double fraction, double& sow) {
+    const double week = whole((double(mjd) + 2400002) / 7 - 349178);
+    sow = (double(mjd) - (7 * (week + 349178) - 2400002) + fraction) * 86400;
+    return toint(week);
+}
+
+} // namespace geodesy

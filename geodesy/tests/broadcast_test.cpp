@@ -1,0 +1,428 @@
+// Navigation file reader and set checks: file forms, faults, set order and limits, the
+// clock terms, the removal of bad sets, and damaged files.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "bcorbit.h"
+#include "broadcast.h"
+#include "fmtout.h"
+#include "navtest.h"
+#include "units.h"
+
+using namespace geodesy;
+using navtest::Set;
+
+namespace {
+
+constexpr double MJD0 = 55378.0; // 1 July 2010, the day of the real records used
+
+int totalsets() {
+    int n = 0;
+    for (int sv = 1; sv <= BCMAXSV; ++sv)
+        n += bceph.nbcset(sv);
+    return n;
+}
+
+int readtext(const std::string& name, const std::string& text, double tstart = MJD0,
+             double tstop = MJD0 + 1) {
+    const std::string path = navtest::scratch(name);
+    navtest::writefile(path, text);
+    return bcread(10, path, tstart, tstop);
+}
+
+std::string lines(const std::vector<std::string>& v, const char* eol = "\n") {
+    std::string s;
+    for (const auto& l : v)
+        s += l + eol;
+    return s;
+}
+
+// Replaces columns col .. col + text length - 1 of a line (padding it when short).
+void setcols(std::string& line, int col, const std::string& text) {
+    if (line.size() < std::size_t(col - 1) + text.size())
+        line.resize(std::size_t(col - 1) + text.size(), ' ');
+    line.replace(std::size_t(col - 1), text.size(), text);
+}
+
+// A D field of 19 columns.
+std::string dfield(double v) {
+    std::string s;
+    putexp(s, v, 19, 12);
+    return s;
+}
+
+const navtest::NavText& real2010() {
+    static const navtest::NavText nt = navtest::navtext(navtest::datapath("brdc1820.10n"));
+    return nt;
+}
+
+} // namespace
+
+struct FaultCase {
+    const char* file;
+    int ios;
+    int sets;
+};
+
+void PrintTo(const FaultCase& c, std::ostream* os) {
+    *os << c.file;
+}
+
+class NavFault : public testing::TestWithParam<FaultCase> {};
+
+TEST_P(NavFault, StatusAndSets) {
+    const FaultCase& c = GetParam();
+    bceph.reset();
+    EXPECT_EQ(bcread(10, navtest::datapath(c.file), MJD0, MJD0 + 1), c.ios);
+    EXPECT_EQ(totalsets(), c.sets);
+    EXPECT_FALSE(uisopen(10));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, NavFault,
+                         testing::Values(FaultCase{"nav_empty.10n", IOS_EOF, 0},
+                                         FaultCase{"nav_header_only.10n", 0, 0},
+                                         FaultCase{"nav_no_end_of_header.10n", IOS_EOF, 0},
+                                         FaultCase{"nav_version_from_col1.10n", IOS_BADVALUE, 0},
+                                         FaultCase{"nav_cut_in_record.10n", 0, 2},
+                                         FaultCase{"nav_bad_epoch_line.10n", IOS_BADVALUE, 2},
+                                         FaultCase{"nav_prn_out_of_range.10n", 0, 1},
+                                         FaultCase{"nav_crlf_trimmed_lines.10n", 0, 3}));
+
+TEST(Bcread, MissingFileLeavesUnitClosed) {
+    bceph.reset();
+    EXPECT_GT(bcread(10, navtest::datapath("no_such_file.10n"), MJD0, MJD0 + 1), 0);
+    EXPECT_FALSE(uisopen(10));
+}
+
+// The same three records (satellites 1, 2, 3) in each form of the file.
+struct FormCase {
+    const char* what;
+    std::vector<std::string> head; // header lines
+    int norb;                      // orbit lines written per record
+    bool seventh;                  // the seventh line written
+    bool full;                     // parameters 17 to 24 expected from the file
+};
+
+void PrintTo(const FormCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class NavForm : public testing::TestWithParam<FormCase> {};
+
+TEST_P(NavForm, ReadsRecords) {
+    const FormCase& c = GetParam();
+    std::vector<std::string> v = c.head;
+    for (int r = 0; r < 3; ++r) {
+        const auto& rec = real2010().recs[std::size_t(r)];
+        v.push_back(rec[0]);
+        for (int l = 1; l <= c.norb; ++l)
+            v.push_back(rec[std::size_t(l)]);
+        if (c.seventh)
+            v.push_back(rec[7]);
+    }
+    for (const char* eol : {"\n", "\r\n"}) {
+        bceph.reset();
+        ASSERT_EQ(readtext("form.nav", lines(v, eol)), 0) << c.what << eol;
+        for (int sv = 1; sv <= 3; ++sv)
+            EXPECT_EQ(bceph.nbcset(sv), 1) << c.what << ' ' << sv;
+        // Satellite 2: IODE 85, sqrt(A), Omega-dot; IODC 85 and the week in the long form.
+        EXPECT_EQ(bceph.bcset(BC_IODE, 1, 2), 85.0);
+        EXPECT_DOUBLE_EQ(bceph.bcset(BC_SQRTA, 1, 2), 0.515359739113e4);
+        EXPECT_DOUBLE_EQ(bceph.bcset(BC_OMEGADOT, 1, 2), -0.838784952606e-08);
+        EXPECT_EQ(bceph.bcset(BC_TCLK, 1, 2), MJD0);
+        EXPECT_EQ(bceph.bcset(BC_IODC, 1, 2), c.full ? 85.0 : 0.0) << c.what;
+        EXPECT_EQ(bceph.bcset(BC_WEEK, 1, 2), c.full ? 1590.0 : 0.0) << c.what;
+        EXPECT_EQ(bceph.bcset(BC_TGD, 1, 2), c.full ? -0.172294676304e-07 : 0.0) << c.what;
+        EXPECT_DOUBLE_EQ(bceph.bcclk(1, 2), 0.269108917564e-03);
+        EXPECT_DOUBLE_EQ(bceph.bcclk(2, 2), 0.318323145621e-11);
+        EXPECT_EQ(bceph.tbcclk(2), MJD0);
+    }
+}
+
+namespace {
+
+std::vector<std::string> rinexhead(const std::string& version) {
+    std::vector<std::string> h = real2010().header;
+    setcols(h[0], 1, version);
+    return h;
+}
+
+std::vector<std::string> unlabelled(const std::string& version) {
+    std::string first(69, ' ');
+    setcols(first, 1, "unlabelled broadcast ephemeris");
+    first += version;
+    return {first, "second header line, skipped"};
+}
+
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, NavForm,
+    testing::Values(
+        FormCase{"rinex 2", rinexhead("     2"), 6, true, true},
+        FormCase{"rinex 2.10 right-aligned", rinexhead("     2.10"), 6, true, true},
+        FormCase{"rinex, version columns blank", rinexhead("         "), 6, false, true},
+        FormCase{"unlabelled 1.0", unlabelled("        1.0"), 4, false, false},
+        FormCase{"unlabelled 1.10", unlabelled("       1.10"), 4, false, false},
+        FormCase{"unlabelled 110 (implied 1.10)", unlabelled("        110"), 4, false, false},
+        FormCase{"unlabelled 2.00", unlabelled("       2.00"), 6, false, true},
+        FormCase{"unlabelled 200 (implied 2.00)", unlabelled("        200"), 6, false, true},
+        FormCase{"unlabelled, version blank", unlabelled(""), 4, false, false}));
+
+TEST(Bcread, OrderOfClockEpochs) {
+    // All records of satellite 2 in reverse order, then the first one again with another
+    // IODE: ascending epochs, the two of the same epoch in file order.
+    std::vector<std::string> v = real2010().header;
+    std::vector<std::vector<std::string>> recs;
+    for (const auto& r : real2010().recs)
+        if (r[0].compare(0, 2, " 2") == 0)
+            recs.insert(recs.begin(), r);
+    ASSERT_EQ(recs.size(), 14u);
+    auto again = recs.back();
+    setcols(again[1], 4, dfield(99));
+    recs.push_back(again);
+    for (const auto& r : recs)
+        v.insert(v.end(), r.begin(), r.end());
+    bceph.reset();
+    ASSERT_EQ(readtext("order.10n", lines(v)), 0);
+    ASSERT_EQ(bceph.nbcset(2), 15);
+    for (int k = 2; k <= 15; ++k)
+        EXPECT_LE(bceph.bcset(BC_TCLK, k - 1, 2), bceph.bcset(BC_TCLK, k, 2)) << k;
+    EXPECT_EQ(bceph.bcset(BC_IODE, 1, 2), 85.0); // the one read first
+    EXPECT_EQ(bceph.bcset(BC_IODE, 2, 2), 99.0);
+    EXPECT_EQ(bceph.bcset(BC_TCLK, 1, 2), MJD0);
+}
+
+TEST(Bcread, ShortFormKeepsItsSets) {
+    // The sets of the four-line form carry no week; all 14 of satellite 2 stay.
+    std::vector<std::string> v = unlabelled("        1.0");
+    for (const auto& r : real2010().recs)
+        if (r[0].compare(0, 2, " 2") == 0)
+            v.insert(v.end(), r.begin(), r.begin() + 5);
+    bceph.reset();
+    ASSERT_EQ(readtext("short.nav", lines(v)), 0);
+    EXPECT_EQ(bceph.nbcset(2), 14);
+    EXPECT_EQ(bceph.bcset(BC_WEEK, 1, 2), 0.0);
+}
+
+namespace {
+
+// Record k of satellite 5 (k from 1): the real first record with IODE k, clock epoch
+// k minutes after midnight and clock bias k microseconds.
+std::vector<std::string> minuterecord(int k) {
+    std::vector<std::string> rec;
+    for (const auto& r : real2010().recs)
+        if (r[0].compare(0, 2, " 5") == 0) {
+            rec = r;
+            break;
+        }
+    std::string hm;
+    putint(hm, k / 60, 3);
+    putint(hm, k % 60, 3);
+    setcols(rec[0], 12, hm);
+    setcols(rec[0], 23, dfield(k * 1e-6));
+    setcols(rec[1], 4, dfield(k));
+    return rec;
+}
+
+double minute(int k) {
+    return MJD0 + k / 1440.0;
+}
+
+} // namespace
+
+TEST(Bcread, AtMost160SetsButEveryRecordCompetesForTheClock) {
+    std::vector<std::string> v = real2010().header;
+    for (int k = 1; k <= 161; ++k) {
+        const auto rec = minuterecord(k);
+        v.insert(v.end(), rec.begin(), rec.end());
+    }
+    bceph.reset();
+    // Mid-span at the epoch of the 161st record.
+    ASSERT_EQ(readtext("many.10n", lines(v), minute(161) - 0.5, minute(161) + 0.5), 0);
+    EXPECT_EQ(bceph.nbcset(5), 160);
+    EXPECT_EQ(bceph.bcset(BC_IODE, 160, 5), 160.0);
+    EXPECT_DOUBLE_EQ(bceph.bcclk(1, 5), 161e-6);
+    EXPECT_EQ(bceph.tbcclk(5), minute(161));
+}
+
+TEST(Bcread, ClockTermsNearestMidSpan) {
+    struct Case {
+        const char* what;
+        std::vector<int> recs; // minutes of the records, in file order
+        double mid;            // mid-span epoch
+        double bias;           // expected clock bias (the previous value: 7)
+    } cases[] = {
+        {"nearest", {10, 60, 200}, minute(70), 60e-6},
+        {"equal distance: first read", {80, 60}, minute(70), 80e-6},
+        {"exactly 10 days away", {60}, minute(60) + 10.0, 7},
+        {"within 10 days", {60}, minute(60) + 9.9, 60e-6},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> v = real2010().header;
+        for (int k : c.recs) {
+            const auto rec = minuterecord(k);
+            v.insert(v.end(), rec.begin(), rec.end());
+        }
+        bceph.reset();
+        bceph.bcclk(1, 5) = 7;
+        ASSERT_EQ(readtext("clock.10n", lines(v), c.mid, c.mid), 0) << c.what;
+        EXPECT_DOUBLE_EQ(bceph.bcclk(1, 5), c.bias) << c.what;
+    }
+}
+
+TEST(Bcread, ClockTermsKeptWhenTheirSetIsRemoved) {
+    // Three identical records at minute 60: the checks remove all three.
+    std::vector<std::string> v = real2010().header;
+    for (int k = 0; k < 3; ++k) {
+        const auto rec = minuterecord(60);
+        v.insert(v.end(), rec.begin(), rec.end());
+    }
+    bceph.reset();
+    ASSERT_EQ(readtext("removed.10n", lines(v), minute(60), minute(60)), 0);
+    EXPECT_EQ(bceph.nbcset(5), 0);
+    EXPECT_DOUBLE_EQ(bceph.bcclk(1, 5), 60e-6);
+    EXPECT_EQ(bceph.tbcclk(5), minute(60));
+}
+
+// The set checks, on sets of satellite 2 of 1 July 2010 (toe 345600 s + 2 h steps).
+namespace {
+
+struct Mod {
+    int real;         // index into the real sets (0: toe 345600, 2: 352800, 4: 367200)
+    double dtoe = 0;  // added to toe
+    double dweek = 0; // added to the week
+    double dclk = 0;  // added to the clock epoch, s
+    double dm0 = 0;   // added to M0, rad
+};
+
+Set make(const Mod& m) {
+    Set s = navtest::realsets(2)[std::size_t(m.real)];
+    s[BC_TOE - 1] += m.dtoe;
+    s[BC_WEEK - 1] += m.dweek;
+    s[BC_TCLK - 1] += m.dclk / 86400.0;
+    s[BC_M0 - 1] += m.dm0;
+    return s;
+}
+
+struct QcCase {
+    const char* what;
+    std::vector<Mod> sets;
+    std::vector<int> kept; // positions (from 1) of the sets that stay
+};
+
+} // namespace
+
+TEST(Bcqc, RemovesBadSets) {
+    const QcCase cases[] = {
+        {"two identical sets stay", {{0}, {0}}, {1, 2}},
+        {"good sets stay", {{0}, {2}, {4}, {5}, {6}}, {1, 2, 3, 4, 5}},
+        {"identical pair among four", {{0}, {2}, {2}, {4}}, {1, 4}},
+        {"same orbit, other toe", {{0}, {2}, {2, 20000}}, {1, 2, 3}},
+        {"first matching set decides", {{2}, {0}, {2, 20000}, {2}}, {1, 2, 3}},
+        {"week off by one", {{0}, {2, 0, 1}, {4}}, {1, 3}},
+        {"toe 86399 s from clock epoch", {{0}, {2, 0, 0, 86399}, {4}}, {1, 2, 3}},
+        {"toe 86401 s from clock epoch", {{0}, {2, 0, 0, 86401}, {4}}, {1, 3}},
+        {"orbit off from both neighbours", {{0}, {2}, {4, 0, 0, 0, 1e-3}, {5}, {6}}, {1, 2, 4, 5}},
+        {"orbit off, one neighbour near", {{0}, {2}, {4, 0, 0, 0, 1e-3}}, {1, 2, 3}},
+    };
+    for (const auto& c : cases) {
+        bceph.reset();
+        std::vector<Set> in;
+        for (const Mod& m : c.sets)
+            in.push_back(make(m));
+        for (std::size_t k = 0; k < in.size(); ++k)
+            navtest::putset(2, int(k + 1), in[k]);
+        bceph.nbcset(2) = int(in.size());
+        bcqc(2);
+        ASSERT_EQ(bceph.nbcset(2), int(c.kept.size())) << c.what;
+        for (std::size_t k = 0; k < c.kept.size(); ++k)
+            EXPECT_EQ(navtest::getset(2, int(k + 1)), in[std::size_t(c.kept[k] - 1)])
+                << c.what << ' ' << k;
+    }
+}
+
+TEST(Bcqc, RealFiles) {
+    // Of 1 July 2010 only the 06:00 record of satellite 1 goes: its orbit (node 0.84 rad
+    // against 2.93 rad of every other set of the day) belongs to no neighbour.
+    struct Case {
+        const char* file;
+        double mjd;
+        int removed;
+    } cases[] = {{"brdc1820.10n", MJD0, 1}, {"brdc0010.21n", 59215.0, 0}};
+    for (const auto& c : cases) {
+        const auto nt = navtest::navtext(navtest::datapath(c.file));
+        bceph.reset();
+        ASSERT_EQ(bcread(10, navtest::datapath(c.file), c.mjd, c.mjd + 1), 0);
+        EXPECT_EQ(totalsets(), int(nt.recs.size()) - c.removed) << c.file;
+    }
+    bceph.reset();
+    bcread(10, navtest::datapath("brdc1820.10n"), MJD0, MJD0 + 1);
+    EXPECT_EQ(bceph.nbcset(1), 13);
+    for (int k = 1; k <= bceph.nbcset(1); ++k)
+        EXPECT_NE(bceph.bcset(BC_TCLK, k, 1), MJD0 + 0.25) << k;
+}
+
+// Damaged files: cut after every line, and with bytes changed at random; nothing may
+// crash or hang, and the tables stay consistent.
+namespace {
+
+void checktables(const std::string& what) {
+    for (int sv = 1; sv <= BCMAXSV; ++sv) {
+        const int n = bceph.nbcset(sv);
+        ASSERT_GE(n, 0) << what;
+        ASSERT_LE(n, MAXBCSET) << what;
+        for (int k = 2; k <= n; ++k)
+            ASSERT_LE(bceph.bcset(BC_TCLK, k - 1, sv), bceph.bcset(BC_TCLK, k, sv)) << what;
+        if (n > 0) {
+            double t = bceph.bcset(BC_TOE, 1, sv);
+            Vec3 x{}, v{};
+            int ierr = -5;
+            bcorb(t, sv, x, v, ierr, 1);
+            ASSERT_EQ(ierr, 0) << what;
+        }
+    }
+}
+
+} // namespace
+
+TEST(Bcread, DamagedFiles) {
+    const auto nt = navtest::navtext(navtest::datapath("brdc0010.21n"));
+    std::vector<std::string> v = nt.header;
+    for (const auto& r : nt.recs)
+        if (r[0].compare(0, 2, " 1") == 0 || r[0].compare(0, 2, " 2") == 0)
+            v.insert(v.end(), r.begin(), r.end());
+    const std::string base = lines(v);
+    const double mjd = 59215.0;
+
+    // Cut after every line: a whole header gives status 0 and the complete records.
+    std::size_t pos = 0;
+    int nline = 0;
+    while ((pos = base.find('\n', pos)) != std::string::npos) {
+        ++pos, ++nline;
+        bceph.reset();
+        const int ios = readtext("cut.21n", base.substr(0, pos), mjd, mjd + 1);
+        const int inrec = nline - int(nt.header.size());
+        EXPECT_EQ(ios, inrec < 0 ? IOS_EOF : 0) << nline;
+        EXPECT_EQ(totalsets(), inrec < 0 ? 0 : inrec / 8) << nline;
+        checktables("cut " + std::to_string(nline));
+    }
+
+    std::mt19937 rng(20210101);
+    const char pool[] = "0123456789 .-+DE\n\r\t\0x";
+    for (int variant = 0; variant < 400; ++variant) {
+        std::string s = base;
+        const int nchange = 1 + int(rng() % 6);
+        for (int k = 0; k < nchange; ++k) {
+            const std::size_t at = rng() % s.size();
+            s[at] = rng() % 3 == 0 ? char(rng() % 256) : pool[rng() % (sizeof pool - 1)];
+        }
+        bceph.reset();
+        readtext("damaged.21n", s, mjd, mjd + 1);
+        checktables("variant " + std::to_string(variant));
+        EXPECT_FALSE(uisopen(10));
+    }
+}

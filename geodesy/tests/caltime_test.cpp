@@ -1,0 +1,226 @@
+#include "caltime.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace geodesy;
+
+namespace {
+
+// Civil date <-> days since 1970-01-01 in the proleptic Gregorian calendar, written
+// after H. Hinnant's "chrono-compatible low-level date algorithms", as an independent
+// reference for the Meeus-style conversions.
+long long days_from_civil(long long y, unsigned m, unsigned d) {
+    y -= m <= 2;
+    const long long era = (y >= 0 ? y : y - 399) / 400;
+    const unsigned yoe = unsigned(y - era * 400);
+    const unsigned doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + (long long)doe - 719468;
+}
+
+void civil_from_days(long long z, long long& y, unsigned& m, unsigned& d) {
+    z += 719468;
+    const long long era = (z >= 0 ? z : z - 146096) / 146097;
+    const unsigned doe = unsigned(z - era * 146097);
+    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    y = (long long)yoe + era * 400;
+    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const unsigned mp = (5 * doy + 2) / 153;
+    d = doy - (153 * mp + 2) / 5 + 1;
+    m = mp < 10 ? mp + 3 : mp - 9;
+    y += m <= 2;
+}
+
+constexpr long long mjd_of_unix_epoch = 40587; // 1970-01-01
+
+struct Ymd {
+    int year, month, day, mjd;
+};
+
+} // namespace
+
+TEST(Iymdmj, KnownDates) {
+    const Ymd cases[] = {
+        {1980, 1, 6, 44244},  {80, 1, 6, 44244},   {0, 1, 1, 51544},     {77, 12, 31, 80033},
+        {78, 1, 1, 43509},    {1858, 11, 17, 0},   {2020, 2, 29, 58908}, {2020, 3, 1, 58909},
+        {1900, 3, 1, 15079},  {2020, 3, 0, 58908}, // day 0 is the last day of the month before
+        {2020, 1, 32, 58880},                      // a day past the month runs into the next
+    };
+    for (const Ymd& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.year << "-" << c.month << "-" << c.day);
+        EXPECT_EQ(iymdmj(c.year, c.month, c.day), c.mjd);
+    }
+}
+
+TEST(Mjymd, KnownDays) {
+    const Ymd cases[] = {
+        {1858, 11, 17, 0},
+        {1980, 1, 6, 44244},
+        {1999, 12, 31, 51543},
+        {1582, 10, 15, -100840},
+    };
+    for (const Ymd& c : cases) {
+        SCOPED_TRACE(c.mjd);
+        int y = 0, m = 0, d = 0;
+        mjymd(c.mjd, y, m, d);
+        EXPECT_EQ(y, c.year);
+        EXPECT_EQ(m, c.month);
+        EXPECT_EQ(d, c.day);
+    }
+}
+
+// Every day from the Gregorian reform through MJD 120000 both ways, against the
+// independent civil-date algorithm.
+TEST(Mjymd, RoundTripAndReferenceOverWholeRange) {
+    int bad = 0;
+    for (int mjd = -100840; mjd <= 120000 && bad < 5; ++mjd) {
+        int y = 0, m = 0, d = 0;
+        mjymd(mjd, y, m, d);
+        long long ry;
+        unsigned rm, rd;
+        civil_from_days(mjd - mjd_of_unix_epoch, ry, rm, rd);
+        const bool ok = y == ry && m == int(rm) && d == int(rd) && iymdmj(y, m, d) == mjd &&
+                        days_from_civil(y, unsigned(m), unsigned(d)) + mjd_of_unix_epoch == mjd;
+        if (!ok) {
+            ++bad;
+            ADD_FAILURE() << "MJD " << mjd << ": " << y << "-" << m << "-" << d << ", reference "
+                          << ry << "-" << rm << "-" << rd;
+        }
+    }
+    EXPECT_EQ(bad, 0);
+}
+
+// Before the reform the days stay in the Gregorian calendar that iymdmj counts in.
+TEST(Mjymd, EarlierDaysAreProlepticGregorian) {
+    int bad = 0;
+    for (int mjd = -640000; mjd < -100840 && bad < 5; mjd += 7) {
+        int y = 0, m = 0, d = 0;
+        mjymd(mjd, y, m, d);
+        long long ry;
+        unsigned rm, rd;
+        civil_from_days(mjd - mjd_of_unix_epoch, ry, rm, rd);
+        if (y != ry || m != int(rm) || d != int(rd)) {
+            ++bad;
+            ADD_FAILURE() << "MJD " << mjd << ": " << y << "-" << m << "-" << d;
+        }
+    }
+    EXPECT_EQ(bad, 0);
+}
+
+TEST(Ymdyd, DayOfYear) {
+    struct Case {
+        int year, month, day, doy;
+    } const cases[] = {
+        {2020, 12, 31, 366}, {20, 3, 1, 61},      {2021, 12, 31, 365},
+        {1900, 12, 31, 365}, {2000, 12, 31, 366}, {2020, 1, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.year << "-" << c.month << "-" << c.day);
+        int yout = -7, doy = -7;
+        ymdyd(c.year, c.month, c.day, yout, doy);
+        EXPECT_EQ(doy, c.doy);
+        EXPECT_EQ(yout, c.year); // not expanded
+    }
+}
+
+TEST(Hmsday, FractionOfDay) {
+    EXPECT_DOUBLE_EQ(hmsday(12, 0, 0.0), 0.5);
+    EXPECT_DOUBLE_EQ(hmsday(6, 0, 0.0), 0.25);
+    EXPECT_DOUBLE_EQ(hmsday(24, 0, 0.0), 1.0);
+    EXPECT_NEAR(hmsday(23, 59, 59.5), 86399.5 / 86400, 1e-15);
+    EXPECT_NEAR(hmsday(-1, 0, 0.0), -1.0 / 24, 1e-15); // no range test
+}
+
+TEST(Dayhms, RoundsToMicroseconds) {
+    struct Case {
+        double day;
+        int h, m;
+        double s;
+    } const cases[] = {
+        {58849.25, 6, 0, 0.0},
+        {0.999999999999, 24, 0, 0.0}, // within half a microsecond of a whole day
+        {0.99999999999, 23, 59, 59.999999},
+        {hmsday(12, 34, 56.789012), 12, 34, 56.789012},
+        {-0.25, -5, -59, -59.999999}, // -0.25 d + 0.5 us, cut towards zero
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.day);
+        int h = -99, m = -99;
+        double s = -99;
+        dayhms(c.day, h, m, s);
+        EXPECT_EQ(h, c.h);
+        EXPECT_EQ(m, c.m);
+        EXPECT_NEAR(s, c.s, 1e-9);
+    }
+}
+
+TEST(Dayhms, NegativeDayCountGivesNoPositivePart) {
+    for (double day : {-0.1, -0.75, -58849.3, -1e-7}) {
+        SCOPED_TRACE(day);
+        int h, m;
+        double s;
+        dayhms(day, h, m, s);
+        EXPECT_LE(h, 0);
+        EXPECT_LE(m, 0);
+        EXPECT_LE(s, 0.0);
+        EXPECT_NEAR(h / 24.0 + m / 1440.0 + s / 86400, day - std::trunc(day), 2e-11);
+    }
+}
+
+TEST(Normjd, NormalForm) {
+    struct Case {
+        int mjd;
+        double frac;
+        int mjd_out;
+        double frac_out;
+    } const cases[] = {
+        {100, -0.25, 99, 0.75}, {100, -1.0, 99, 0.0}, {100, -2.5, 97, 0.5},    {100, 2.5, 102, 0.5},
+        {100, 1e-15, 100, 0.0}, {100, 0.0, 100, 0.0}, {100, -1e-15, 100, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.mjd << " " << c.frac);
+        int mjd = c.mjd;
+        double f = c.frac;
+        normjd(mjd, f);
+        EXPECT_EQ(mjd, c.mjd_out);
+        EXPECT_DOUBLE_EQ(f, c.frac_out);
+    }
+}
+
+// A fraction within one nanosecond below a whole day moves the day on and keeps the tiny
+// negative rest.
+TEST(Normjd, JustBelowOneCarries) {
+    const double eps = 1.1574074074074077e-14;
+    int mjd = 100;
+    double f = 1.0 - 5e-15;
+    normjd(mjd, f);
+    EXPECT_EQ(mjd, 101);
+    EXPECT_LT(f, 0.0);
+    EXPECT_GT(f, -eps);
+}
+
+TEST(Igpswk, WeeksAndSeconds) {
+    struct Case {
+        int mjd;
+        double frac;
+        int week;
+        double sow;
+    } const cases[] = {
+        {44244, 0.0, 0, 0.0},
+        {51544, 0.5, 1042, 561600.0},
+        {44243, 0.0, 0, -86400.0},
+        {44238, 0.0, 0, -6 * 86400.0},
+        {44237, 0.0, -1, 0.0},
+        {iymdmj(1999, 8, 22), 0.0, 1024, 0.0}, // first week rollover
+        {iymdmj(2019, 4, 7), 0.0, 2048, 0.0},  // second week rollover
+        {44244, 7.25, 0, 7.25 * 86400},        // fraction not normalised
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.mjd << " " << c.frac);
+        double sow = -1;
+        EXPECT_EQ(igpswk(c.mjd, c.frac, sow), c.week);
+        EXPECT_NEAR(sow, c.sow, 1e-6);
+    }
+}

@@ -1,0 +1,175 @@
+#include "control.h"
+
+#include <cmath>
+#include <limits>
+
+#include "datparse.h"
+#include "fixed.h"
+#include "fmtout.h"
+#include "messages.h"
+#include "units.h"
+#include "words.h"
+
+namespace obsmerge {
+
+using namespace geodesy;
+
+namespace {
+
+constexpr int LUINP = LUTMP;
+constexpr int BUFLEN = 132;
+
+// Cuts a real to an int towards zero; values beyond the int range stop at its ends.
+int itrunc(double v) {
+    if (!(v == v))
+        return 0;
+    if (v >= double(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    if (v <= double(std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
+    return int(v);
+}
+
+// Nearest integer, halves away from zero.
+int nint(double v) { return itrunc(v < 0 ? v - 0.5 : v + 0.5); }
+
+[[noreturn]] void readfault(int ios, int lu, std::string_view label) {
+    errread(LUSUM, ios, lu, label);
+    endpgm(LUSUM, ios);
+}
+
+// Echo of a line read into the line buffer: up to its last non-blank character.
+void echobuf(const std::string& buf) {
+    uwrite(LUSUM, std::string_view(buf).substr(0, std::size_t(lastnb(buf))));
+}
+
+// Reads one record into field, echoes the whole field, then tests the read.
+void readfield(std::string& field, std::string_view label) {
+    const int ios = uread(LUINP, field);
+    uwrite(LUSUM, field);
+    if (ios != 0)
+        readfault(ios, LUINP, label);
+}
+
+void readbuf(std::string& buf, std::string_view label) {
+    const int ios = uread(LUINP, buf);
+    echobuf(buf);
+    if (ios != 0)
+        readfault(ios, LUINP, label);
+}
+
+// Text of a value for a message: fixed-point, leading blanks dropped.
+std::string number(double v) {
+    std::string s;
+    putfix(s, v, 16, 3);
+    return s.substr(s.find_first_not_of(' ') == std::string::npos ? 0
+                                                                   : s.find_first_not_of(' '));
+}
+
+} // namespace
+
+void rdinp(Control& ctl, PerSta<std::string>& rnxnam, PerSv<int>& svexcl,
+           PerSta<std::string>& staid) {
+    int ios = uopen(LUINP, "kolvane.inp", "OLD", "FORMATTED");
+    if (ios != 0) {
+        erropen(LUSUM, ios, LUINP, "kolvane.inp");
+        endpgm(LUSUM, ios);
+    }
+    uwrite(LUSUM, "");
+    uwrite(LUSUM, " INPUT VALUES FROM kolvane.inp:");
+    uwrite(LUSUM, " ------------------------------");
+
+    std::string buf(BUFLEN, ' ');
+
+    readfield(ctl.dbname, "DATABASE NAME");
+
+    readbuf(buf, "START/STOP TIME");
+    int mjd1 = 0, mjd2 = 0;
+    double frac1 = 0, frac2 = 0;
+    ios = ldatim2(buf, BUFLEN, mjd1, frac1, mjd2, frac2);
+    if (ios != 0)
+        readfault(ios, 999, "START/STOP");
+    ctl.tstart = mjd1 + frac1;
+    ctl.tstop = mjd2 + frac2;
+
+    readbuf(buf, "INTERVAL,ETC.");
+    int pos = 1;
+    const double interval = rdnumb(pos, buf);
+    ctl.elvcut = rdnumb(pos, buf);
+    ctl.nsta = nint(rdnumb(pos, buf));
+    ctl.iprec = nint(rdnumb(pos, buf));
+    ctl.idtflg = nint(rdnumb(pos, buf));
+    ctl.iorflg = nint(rdnumb(pos, buf));
+    const int nexcl = nint(rdnumb(pos, buf));
+    for (int i = 1; i <= nexcl && pos > 0; ++i) {
+        const int sv = nint(rdnumb(pos, buf));
+        if (pos > 0 && sv >= 1 && sv <= MAXSV)
+            svexcl(sv) = 1;
+    }
+
+    if (ctl.nsta > MAXST) {
+        std::string msg = "MAX STATIONS=";
+        putint(msg, MAXST, 5);
+        msg += ", nsta=";
+        putint(msg, ctl.nsta, 5);
+        errmsg(LUSUM, msg);
+        endpgm(LUSUM, 123);
+    }
+    // The epoch loop advances only with a positive interval.
+    if (!(interval > 0)) {
+        errmsg(LUSUM, "DATABASE INTERVAL=" + number(interval) + " s IS NOT ABOVE ZERO");
+        endpgm(LUSUM, IOS_BADINTERVAL);
+    }
+    ctl.nphr = itrunc(3600.0 / interval);
+    ctl.intvl = interval / 86400.0;
+
+    for (int i = 1; i <= ctl.nsta; ++i) {
+        readfield(rnxnam(i), "RINEX FILES");
+        spltfn(rnxnam(i), 64, staid(i));
+    }
+
+    readfield(ctl.bname, "BROADCAST FILE");
+    if (rtrim(ctl.bname).empty()) {
+        errread(LUSUM, 125, LUINP, "BROADCAST FILE");
+        errmsg(LUSUM, "NO BROADCAST FILE NAME GIVEN");
+        endpgm(LUSUM, 125);
+    }
+
+    ios = uread(LUINP, buf);
+    if (ctl.iprec > 0) {
+        echobuf(buf);
+        const int nw = ios == 0 ? nwords(buf, BUFLEN) : 1;
+        if (ios != 0 || nw != 1) {
+            errread(LUSUM, 126, LUINP, "PRECISE EPHEMERIS");
+            if (nw == 0)
+                errmsg(LUSUM, "NO PRECISE EPHEMERIS NAME GIVEN");
+            else if (nw > 1)
+                errmsg(LUSUM, "POSSIBLE INCORRECT STATION COUNT OR MISSING LINE");
+            endpgm(LUSUM, 126);
+        }
+        setfixed(ctl.pname, std::string_view(buf).substr(0, 64));
+        ios = uread(LUINP, buf);
+    } else if (ctl.iprec == 0) {
+        if (nwords(buf, BUFLEN) <= 1)
+            ios = uread(LUINP, buf); // the optional precise line, skipped
+    } else {
+        // A negative flag names no precise line: the run is a broadcast run.
+        ctl.iprec = 0;
+    }
+
+    echobuf(buf);
+    if (ios != 0)
+        readfault(ios, LUINP, "PLOT FLAGS");
+    pos = 1;
+    int* flags[7] = {&ctl.elvflg, &ctl.covflg, &ctl.phsflg, &ctl.clkflg,
+                     &ctl.pmrflg, &ctl.ionflg, &ctl.wlnflg};
+    for (int* f : flags)
+        *f = itrunc(rdnumb(pos, buf));
+    if (pos <= 0) {
+        errread(LUSUM, 127, 999, "PLOT FLAGS");
+        endpgm(LUSUM, 127);
+    }
+    uclose(LUINP);
+}
+
+} // namespace obsmerge

@@ -1,0 +1,15 @@
+// The control file "kolvane.inp": read once at start, echoed to the summary, checked.
+#pragma once
+#include "run.h"
+
+namespace obsmerge {
+
+// Status of a control file whose database interval is zero or below.
+inline constexpr int IOS_BADINTERVAL = 124;
+
+// Reads the control file on unit 10 into the control values, the RINEX file lines and
+// station identifiers, and the exclusion flags; ends the run itself on every fault.
+void rdinp(Control& ctl, PerSta<std::string>& rnxnam, PerSv<int>& svexcl,
+           PerSta<std::string>& staid);
+
+} // namespace obsmerge

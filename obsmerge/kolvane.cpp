@@ -1,0 +1,232 @@
+#include "kolvane.h"
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "broadcast.h"
+#include "caltime.h"
+#include "control.h"
+#include "fmtout.h"
+#include "leapsec.h"
+#include "listsearch.h"
+#include "messages.h"
+#include "positions.h"
+#include "precise.h"
+#include "units.h"
+
+namespace obsmerge {
+
+using namespace geodesy;
+
+namespace {
+
+void blank() {
+    uwrite(LUSUM, "");
+}
+
+// Blank line, then a progress line on console and summary.
+void progress(std::string_view text) {
+    blank();
+    ttmsg(LUSUM, text);
+}
+
+// Record counter line, console only: " kolvane(1310.18) - rec   nnnn @ yy/mm/dd  hh:mm:ss.mmm"
+void reccount(int irec, double tepoch) {
+    const double t = tepoch + SPLITOFF;
+    const int mjd = int(std::trunc(t));
+    int y, mo, d, h, mi;
+    double sec;
+    mjymd(mjd, y, mo, d);
+    dayhms(t - mjd, h, mi, sec);
+    const long long ms = std::llround(sec * 1000.0);
+    std::string s = " kolvane(";
+    s += VERSION;
+    s += ") - rec";
+    putint(s, irec, 7);
+    s += " @ ";
+    putintz(s, y % 100, 2, 2), s += '/', putintz(s, mo, 2, 2), s += '/', putintz(s, d, 2, 2);
+    s += "  ";
+    putintz(s, h, 2, 2), s += ':', putintz(s, mi, 2, 2), s += ':', putintz(s, ms / 1000, 2, 2);
+    s += '.';
+    putintz(s, ms % 1000, 3, 3);
+    uwrite(LU_CONSOLE, s);
+}
+
+// Span message: a 29-character label, then " yy/mm/dd hh:mm:ss.ss" of MJD and fraction.
+std::string spanmsg(std::string_view label, int mjd, double frac) {
+    int y, mo, d, h, mi;
+    double sec;
+    mjymd(mjd, y, mo, d);
+    dayhms(frac, h, mi, sec);
+    std::string s(label);
+    s += ' ';
+    putintz(s, y % 100, 2, 2), s += '/', putintz(s, mo, 2, 2), s += '/', putintz(s, d, 2, 2);
+    s += ' ';
+    putintz(s, h, 2, 2), s += ':', putintz(s, mi, 2, 2), s += ':';
+    putfix(s, sec, 5, 2);
+    return s;
+}
+
+// A database epoch (tday) split for printing.
+std::string spanmsg(std::string_view label, double tday) {
+    const double t = tday + SPLITOFF;
+    const int mjd = int(std::trunc(t));
+    return spanmsg(label, mjd, t - mjd);
+}
+
+// Precise runs: leap seconds, the precise ephemeris header, and the database span
+// against the precise span (one tabulation interval of slack at each end).
+void readprecise(RunState& st) {
+    const Control& ctl = st.ctl;
+    int ios = ilpsec(LUOBS0);
+    if (ios != 0) {
+        std::string msgbuf = "IOS=";
+        putint(msgbuf, ios, 3);
+        msgbuf += ", READING LEAP SECOND FILE";
+        wrnmsg(LUSUM, msgbuf);
+    }
+    ios = ieph(LUPREC, ctl.pname, st.NWEPH);
+    if (ios != 0) {
+        erropen(LUSUM, ios, LUPREC, ctl.pname);
+        endpgm(LUSUM, ios);
+    }
+    const double step = 1.0 / peph.rate / 86400.0;
+    const double lower = peph.mjd1 + peph.fmjd1 - step;
+    const double upper = peph.mjd2 + peph.fmjd2 + step;
+    if (ctl.tstart < lower) {
+        errmsg(LUSUM, spanmsg("DATABASE START TIME:         ", ctl.tstart));
+        errmsg(LUSUM, spanmsg("Precise ephemeris start time:", peph.mjd1, peph.fmjd1));
+        errmsg(LUSUM, fixed("DATABASE START TIME EARLIER THAN " + ctl.pname, 80));
+        endpgm(LUSUM, 11);
+    }
+    if (ctl.tstop > upper) {
+        errmsg(LUSUM, spanmsg("DATABASE STOP TIME:          ", ctl.tstop));
+        errmsg(LUSUM, spanmsg("PRECISE EPHEMERIS STOP TIME: ", peph.mjd2, peph.fmjd2));
+        errmsg(LUSUM, fixed("DATABASE STOP TIME LATER THAN " + ctl.pname, 80));
+        endpgm(LUSUM, 12);
+    }
+    std::string s = "     ";
+    s += std::string_view(ctl.pname).substr(0, std::size_t(lastnb(ctl.pname)));
+    s += ": IOS=";
+    putint(s, ios, 4);
+    s += "  NWEPH=";
+    putint(s, st.NWEPH, 4);
+    uwrite(LUSUM, s);
+}
+
+// Start-up: summary head, control file, inputs.
+void startup(RunState& st) {
+    sysinit();
+    st.svexcl.fill(0);
+    const int ios = uopen(LUSUM, "kolvane.sum", "UNKNOWN", "FORMATTED");
+    if (ios != 0) {
+        erropen(0, ios, LUSUM, "kolvane.sum");
+        endpgm(0, ios);
+    }
+    std::string s = " KOLVANE VERSION: ";
+    s += VERSION;
+    uwrite(LUSUM, s);
+    blank();
+    s = " MAXST = ";
+    putint(s, MAXST, 5);
+    uwrite(LUSUM, s);
+    s = " MAXSV = ";
+    putint(s, MAXSV, 5);
+    uwrite(LUSUM, s);
+    blank();
+
+    rdinp(st.ctl, st.rnxnam, st.svexcl, st.staid);
+
+    progress("READING RINEX OBSERVATION FILE HEADERS");
+
+    progress("INITIALIZE STATION INFO");
+
+    progress("READING BROADCAST FILE");
+    uwrite(LUSUM, "     " + st.ctl.bname);
+    if (const int ios = bcread(LUTMP, st.ctl.bname, st.ctl.tstart, st.ctl.tstop); ios > 0) {
+        errread(LUSUM, ios, LUTMP, st.ctl.bname);
+        endpgm(LUSUM, ios);
+    }
+
+    if (st.ctl.iprec == 0) {
+        progress("PRECISE EPHEMERIS FLAG IS OFF (= 0)");
+    } else {
+        progress("READING PRECISE EPHEMERIS");
+        readprecise(st);
+    }
+
+    progress("WRITING THE PLOT FILE HEADERS");
+
+    progress("START  READING DATA");
+}
+
+// The epoch loop: records from tstart at the database interval up to tstop.
+void eploop(RunState& st) {
+    const Control& ctl = st.ctl;
+    st.irec = 0;
+    for (;;) {
+        st.tepoch = ctl.tstart + st.irec * ctl.intvl;
+        ++st.irec;
+        if (st.tepoch > ctl.tstop + STOPTOL)
+            break;
+        if (st.irec % 25 == 0)
+            reccount(st.irec, st.tepoch);
+
+        svpos(ctl.iprec, st.nsvep, st.svep, st.tepoch, LUPREC, ctl.pname, st.NWEPH, st.svexcl,
+              st.svxyz, st.svvel);
+    }
+}
+
+// End of the run: close the files, write the end-of-run files.
+[[noreturn]] void finish(RunState& st) {
+    ttmsg(LUSUM, "FINISH READING DATA");
+    for (int lu = LUTMP; lu <= LUOBS0 + st.ctl.nsta; ++lu)
+        uclose(lu);
+    ordsvs(st.nall, st.allsv, st.isvord);
+
+    progress("WRITE THE *hd.dat FILE");
+
+    progress("WRITE THE PLOT LIMIT FILES");
+
+    progress("WRITE THE ECLIPSING SATELLITE SUMMARY");
+
+    endpgm(LUSUM, 0);
+}
+
+} // namespace
+
+void kolvane() {
+    auto st = std::make_unique<RunState>();
+    startup(*st);
+    eploop(*st);
+    finish(*st);
+}
+
+void allsvs(int irec, int nsvep, const PerSv<int>& svep, int& nall, PerSv<int>& allsv) {
+    if (irec == 1)
+        nall = 0;
+    // A new number that finds the list full is dropped.
+    for (int i = 1; i <= nsvep; ++i)
+        absq(svep(i), 1, nall, allsv, MAXSV);
+}
+
+void ordsvs(int n, const PerSv<int>& list, PerSv<int>& index) {
+    if (n < 1)
+        return;
+    index(1) = 1;
+    for (int i = 2; i <= n; ++i) {
+        int j = 1;
+        while (j < i && !(list(i) < list(index(j))))
+            ++j;
+        if (j < i) {
+            for (int k = i; k > j; --k)
+                index(k) = index(k - 1);
+            index(j) = i;
+        } else {
+            index(i) = i;
+        }
+    }
+}
+
+} // namespace obsmerge

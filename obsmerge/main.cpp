@@ -1,0 +1,3 @@
+#include "kolvane.h"
+
+int main() { obsmerge::kolvane(); }

@@ -1,0 +1,75 @@
+#include "positions.h"
+
+#include <cmath>
+
+#include "bcorbit.h"
+#include "fmtout.h"
+#include "inteph.h"
+#include "messages.h"
+#include "units.h"
+
+namespace obsmerge {
+
+using namespace geodesy;
+
+namespace {
+
+// "NO ORBIT DATA FOR PRNnn IN <source> EPHEMERIS", once per satellite and run.
+void noorbit(int prn, const char* source) {
+    std::string msgbuf = "NO ORBIT DATA FOR PRN";
+    putintz(msgbuf, prn, 2, 2);
+    msgbuf += " IN ";
+    msgbuf += source;
+    msgbuf += " EPHEMERIS";
+    wrnmsg(LUSUM, msgbuf);
+}
+
+} // namespace
+
+double tsecwk(double t) {
+    const int d = int(std::trunc(t - 44244.0));
+    const int w = d - 7 * (d / 7);
+    return (w + (t - std::trunc(t))) * 86400.0;
+}
+
+void svpos(int iprec, int nsvep, const PerSv<int>& svep, double t, int lu, const std::string& pname,
+           int& nweph, PerSv<int>& svexcl, SvXyz& svxyz, SvXyz& svvel) {
+    for (int k = 1; k <= nsvep; ++k) {
+        const int prn = svep(k);
+        if (svexcl(prn) != 0)
+            continue;
+        if (iprec == 0) {
+            double ts = tsecwk(t);
+            Vec3 x, v;
+            int ierr = 0;
+            bcorb(ts, prn, x, v, ierr, 1);
+            if (ierr != 0) {
+                noorbit(prn, "BROADCAST");
+                svexcl(prn) = 1;
+                continue;
+            }
+            for (int i = 1; i <= 3; ++i) {
+                svxyz(prn, i) = x[std::size_t(i - 1)];
+                svvel(prn, i) = v[std::size_t(i - 1)];
+            }
+            continue;
+        }
+        const int mjd = int(std::trunc(t));
+        PephVec x;
+        const int ios = inteph(0, mjd, t - mjd, lu, pname, nweph, prn, x);
+        if (ios == 0 || ios == IOS_EOF) {
+            for (int i = 1; i <= 3; ++i) {
+                svxyz(prn, i) = 1000.0 * x(i);
+                svvel(prn, i) = 1000.0 * x(3 + i);
+            }
+        } else if (ios == PEPH_NOSAT) {
+            noorbit(prn, "PRECISE");
+            svexcl(prn) = 1;
+        } else {
+            errread(LUSUM, ios, lu, pname);
+            endpgm(LUSUM, ios);
+        }
+    }
+}
+
+} // namespace obsmerge

@@ -1,0 +1,23 @@
+// Satellite positions of an epoch: Earth-fixed position and velocity of every satellite
+// seen, from the broadcast or the precise ephemeris; a satellite without orbit is reported
+// once and excluded for the rest of the run.
+#pragma once
+#include <string>
+
+#include "run.h"
+
+namespace obsmerge {
+
+using SvXyz = Table<double, MAXSV, 3>;
+
+// Seconds of the GPS week (0 to below 604800 from MJD 44244 on) of the epoch t (tday).
+double tsecwk(double t);
+
+// For each of the nsvep satellites of svep not excluded by svexcl: position svxyz (m) and
+// velocity svvel (m/s) at t (tday), from the broadcast tables when iprec is 0, else from
+// the precise ephemeris on unit lu (file pname, type code nweph). A satellite without
+// orbit gets a warning and svexcl set; any other precise failure ends the run.
+void svpos(int iprec, int nsvep, const PerSv<int>& svep, double t, int lu, const std::string& pname,
+           int& nweph, PerSv<int>& svexcl, SvXyz& svxyz, SvXyz& svvel);
+
+} // namespace obsmerge

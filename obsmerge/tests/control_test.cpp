@@ -1,0 +1,218 @@
+// The control file: its echo, its values, and every fault with its lines and status.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+#include "control.h"
+#include "e2e.h"
+#include "fixed.h"
+#include "units.h"
+
+using namespace obsmerge;
+
+namespace {
+
+const std::vector<std::string> head = {
+    " KOLVANE VERSION: 1310.18", "", " MAXST =   150", " MAXSV =    72", "",
+    "", " INPUT VALUES FROM kolvane.inp:", " ------------------------------"};
+
+std::string rnx(const char* name) { return geodesy::fixed(name, 64); }
+
+struct FaultCase {
+    const char* what;
+    const char* inp; // nullptr: no control file at all
+    std::vector<std::string> echo;
+    std::vector<std::string> errors;
+    int status;
+};
+
+const FaultCase faults[] = {
+    {"no control file", nullptr, {}, {" ERROR: IOSTAT=    2 OPENING LU= 10, \"kolvane.inp\"."}, 2},
+    {"empty file", "", {"        "}, {" ERROR: IOSTAT=   -1 READING LU= 10, \"DATABASE NAME\"."}, -1},
+    {"empty start/stop line", "db\n\n", {"db      ", " "},
+     {" ERROR: IOSTAT=    1 READING LU=999, \"START/STOP\"."}, 1},
+    {"seven numbers", "db\n2021 1 1 0 0 0 2021\n", {"db      ", "2021 1 1 0 0 0 2021"},
+     {" ERROR: IOSTAT=    1 READING LU=999, \"START/STOP\"."}, 1},
+    {"two halves of four", "db\n2021 1 1 0 2021 1 1 1\n", {"db      ", "2021 1 1 0 2021 1 1 1"},
+     {" ERROR: IOSTAT=  -23 READING LU=999, \"START/STOP\"."}, -23},
+    {"bad hour", "db\n2020 1 6 25 0 0 2020 1 7 0 0 0\n",
+     {"db      ", "2020 1 6 25 0 0 2020 1 7 0 0 0"},
+     {" ERROR: IOSTAT=  -13 READING LU=999, \"START/STOP\"."}, -13},
+    {"no line 3", "db\n21 1 1 21 1 2\n", {"db      ", "21 1 1 21 1 2", "21 1 1 21 1 2"},
+     {" ERROR: IOSTAT=   -1 READING LU= 10, \"INTERVAL,ETC.\"."}, -1},
+    {"too many stations", "db\n21 1 1 21 1 2\n30 15 151 0 1 1 0\n",
+     {"db      ", "21 1 1 21 1 2", "30 15 151 0 1 1 0"},
+     {" ERROR: MAX STATIONS=  150, nsta=  151."}, 123},
+    {"zero interval", "db\n21 1 1 21 1 2\n0 15 2 0 1 1 0\n",
+     {"db      ", "21 1 1 21 1 2", "0 15 2 0 1 1 0"},
+     {" ERROR: DATABASE INTERVAL=0.000 s IS NOT ABOVE ZERO."}, IOS_BADINTERVAL},
+    {"negative interval", "db\n21 1 1 21 1 2\n-30 15 2 0 1 1 0\n",
+     {"db      ", "21 1 1 21 1 2", "-30 15 2 0 1 1 0"},
+     {" ERROR: DATABASE INTERVAL=-30.000 s IS NOT ABOVE ZERO."}, IOS_BADINTERVAL},
+    {"missing RINEX line", "db\n21 1 1 21 1 2\n30 15 2 0 1 1 0\na0010.21o\n",
+     {"db      ", "21 1 1 21 1 2", "30 15 2 0 1 1 0", rnx("a0010.21o"), rnx("")},
+     {" ERROR: IOSTAT=   -1 READING LU= 10, \"RINEX FILES\"."}, -1},
+    {"blank navigation line", "db\n21 1 1 21 1 2\n30 15 1 0 1 1 0\na0010.21o\n   \n",
+     {"db      ", "21 1 1 21 1 2", "30 15 1 0 1 1 0", rnx("a0010.21o"), rnx("")},
+     {" ERROR: IOSTAT=  125 READING LU= 10, \"BROADCAST FILE\".",
+      " ERROR: NO BROADCAST FILE NAME GIVEN."},
+     125},
+    {"station count one too large in a precise run",
+     "db\n21 1 1 21 1 2\n30 15 3 1 1 1 0\na.21o\nb.21o\nbrdc.21n\nigs.sp3\n1 1 1 1 1 1 1\n",
+     {"db      ", "21 1 1 21 1 2", "30 15 3 1 1 1 0", rnx("a.21o"), rnx("b.21o"), rnx("brdc.21n"),
+      rnx("igs.sp3"), "1 1 1 1 1 1 1"},
+     {" ERROR: IOSTAT=  126 READING LU= 10, \"PRECISE EPHEMERIS\".",
+      " ERROR: POSSIBLE INCORRECT STATION COUNT OR MISSING LINE."},
+     126},
+    {"blank precise line", "db\n21 1 1 21 1 2\n30 15 1 1 1 1 0\na.21o\nbrdc.21n\n\n1 1 1 1 1 1 1\n",
+     {"db      ", "21 1 1 21 1 2", "30 15 1 1 1 1 0", rnx("a.21o"), rnx("brdc.21n"), " "},
+     {" ERROR: IOSTAT=  126 READING LU= 10, \"PRECISE EPHEMERIS\".",
+      " ERROR: NO PRECISE EPHEMERIS NAME GIVEN."},
+     126},
+    {"precise line missing", "db\n21 1 1 21 1 2\n30 15 1 1 1 1 0\na.21o\nbrdc.21n\n",
+     {"db      ", "21 1 1 21 1 2", "30 15 1 1 1 1 0", rnx("a.21o"), rnx("brdc.21n"),
+      "30 15 1 1 1 1 0"},
+     {" ERROR: IOSTAT=  126 READING LU= 10, \"PRECISE EPHEMERIS\"."}, 126},
+    {"broadcast run ending after the navigation line",
+     "db\n21 1 1 21 1 2\n30 15 1 0 1 1 0\na.21o\nbrdc.21n\n",
+     {"db      ", "21 1 1 21 1 2", "30 15 1 0 1 1 0", rnx("a.21o"), rnx("brdc.21n"),
+      "30 15 1 0 1 1 0"},
+     {" ERROR: IOSTAT=   -1 READING LU= 10, \"PLOT FLAGS\"."}, -1},
+    {"six plot flags", "db\n21 1 1 21 1 2\n30 15 1 0 1 1 0\na.21o\nbrdc.21n\n1 1 1 1 1 1\n",
+     {"db      ", "21 1 1 21 1 2", "30 15 1 0 1 1 0", rnx("a.21o"), rnx("brdc.21n"),
+      "1 1 1 1 1 1"},
+     {" ERROR: IOSTAT=  127 READING LU=999, \"PLOT FLAGS\"."}, 127},
+};
+
+} // namespace
+
+TEST(ControlFile, EveryFaultEndsTheRunWithItsLinesAndStatus) {
+    for (const auto& c : faults) {
+        SCOPED_TRACE(c.what);
+        e2e::Job job;
+        if (c.inp)
+            job.write("kolvane.inp", c.inp);
+        const e2e::Result r = job.run();
+        EXPECT_EQ(r.status, 0);
+
+        std::vector<std::string> want = head;
+        if (!c.inp)
+            want.resize(5); // the open fails before the echo head
+        want.insert(want.end(), c.echo.begin(), c.echo.end());
+        want.insert(want.end(), c.errors.begin(), c.errors.end());
+        std::string term = " TERMINATION WITH IOS=";
+        char st[8];
+        std::snprintf(st, sizeof st, "%5d", c.status);
+        term += st;
+        term += " AT MM/DD/YY HH:MM";
+        want.push_back("");
+        want.push_back(term);
+        EXPECT_EQ(e2e::masked(job.read("kolvane.sum")), want);
+
+        std::vector<std::string> con = c.errors;
+        con.push_back("");
+        con.push_back(term);
+        con.push_back("1");
+        EXPECT_EQ(e2e::masked(r.console), con);
+    }
+}
+
+namespace {
+
+// Runs rdinp in-process on a control file in a scratch directory.
+class Rdinp : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        old_ = std::filesystem::current_path();
+        std::filesystem::current_path(job_.dir());
+        ASSERT_EQ(geodesy::uopen(LUSUM, "kolvane.sum", "UNKNOWN", "FORMATTED"), 0);
+    }
+    void TearDown() override {
+        geodesy::ucloseall();
+        std::filesystem::current_path(old_);
+    }
+    void read(const std::string& inp) {
+        job_.write("kolvane.inp", inp);
+        rdinp(ctl, rnxnam, svexcl, staid);
+        geodesy::uclose(LUSUM);
+        sum = job_.read("kolvane.sum");
+    }
+    e2e::Job job_;
+    std::filesystem::path old_;
+    Control ctl;
+    PerSta<std::string> rnxnam, staid;
+    PerSv<int> svexcl;
+    std::string sum;
+
+  public:
+    Rdinp() {
+        rnxnam.fill(std::string(64, ' '));
+        staid.fill(std::string(4, ' '));
+        svexcl.fill(0);
+    }
+};
+
+} // namespace
+
+TEST_F(Rdinp, ReadsTheExampleOfTheLayout) {
+    read("testdb\n97 5 1 0 0 0 97 5 1 23 59 30\n30 15 2 0 1 1 1 23\nc:\\obs\\abcd1210.97o\n"
+         "c:\\obs\\efgh1210.97o\nc:\\nav\\brdc1210.97n\n1 0 1 1 1 1 1\n");
+    EXPECT_EQ(ctl.dbname, "testdb  ");
+    EXPECT_EQ(ctl.tstart, 50569.0);
+    EXPECT_NEAR(ctl.tstop, 50569.0 + (23 * 3600 + 59 * 60 + 30) / 86400.0, 1e-12);
+    EXPECT_DOUBLE_EQ(ctl.intvl, 30.0 / 86400.0);
+    EXPECT_EQ(ctl.nphr, 120);
+    EXPECT_EQ(ctl.elvcut, 15.0);
+    EXPECT_EQ(ctl.nsta, 2);
+    EXPECT_EQ(ctl.iprec, 0);
+    EXPECT_EQ(ctl.idtflg, 1);
+    EXPECT_EQ(ctl.iorflg, 1);
+    EXPECT_EQ(staid(1), "abcd");
+    EXPECT_EQ(staid(2), "efgh");
+    EXPECT_EQ(ctl.bname, geodesy::fixed("c:\\nav\\brdc1210.97n", 64));
+    int flags[] = {ctl.elvflg, ctl.covflg, ctl.phsflg, ctl.clkflg,
+                   ctl.pmrflg, ctl.ionflg, ctl.wlnflg};
+    EXPECT_EQ(std::vector<int>(flags, flags + 7), (std::vector<int>{1, 0, 1, 1, 1, 1, 1}));
+    for (int sv = 1; sv <= MAXSV; ++sv)
+        EXPECT_EQ(svexcl(sv), sv == 23 ? 1 : 0);
+    EXPECT_EQ(sum, "\r\n INPUT VALUES FROM kolvane.inp:\r\n ------------------------------\r\n"
+                   "testdb  \r\n97 5 1 0 0 0 97 5 1 23 59 30\r\n30 15 2 0 1 1 1 23\r\n" +
+                       rnx("c:\\obs\\abcd1210.97o") + "\r\n" + rnx("c:\\obs\\efgh1210.97o") +
+                       "\r\n" + rnx("c:\\nav\\brdc1210.97n") + "\r\n1 0 1 1 1 1 1\r\n");
+}
+
+TEST_F(Rdinp, LineThreeRules) {
+    read("   ab\n2021 1 2021 1\n7;15$2 0 1 1 3 5 80 7\n/data/abcd0010.21o\nwsra0010.21o\n"
+         "brdc0010.21n\nskipped.sp3\n1.9 -0.5 1 1 1 1 1\n");
+    EXPECT_EQ(ctl.dbname, "   ab   ");
+    EXPECT_EQ(ctl.nphr, 514);
+    EXPECT_EQ(staid(1), "abcd");
+    EXPECT_EQ(staid(2), "wsra");
+    EXPECT_EQ(svexcl(5), 1);
+    EXPECT_EQ(svexcl(7), 1);
+    int n = 0;
+    for (int sv = 1; sv <= MAXSV; ++sv)
+        n += svexcl(sv);
+    EXPECT_EQ(n, 2);
+    EXPECT_EQ(ctl.elvflg, 1);
+    EXPECT_EQ(ctl.covflg, 0);
+    // the one-word line after the navigation line is skipped without an echo
+    EXPECT_EQ(sum.find("skipped.sp3"), std::string::npos);
+}
+
+TEST_F(Rdinp, ShortLineThreeAndPreciseLine) {
+    read("db\n2021 1 1 0 0 0 2021 1 1 1 0 0\n30 10 1\n  x.21o\nn.21n\n  /orb/igs21385.sp3\n"
+         "0 0 0 0 0 0 0\n");
+    EXPECT_EQ(ctl.iprec, 0);
+    EXPECT_EQ(ctl.idtflg, 0);
+    EXPECT_EQ(ctl.iorflg, 0);
+    EXPECT_EQ(staid(1), "x.21");
+    EXPECT_EQ(ctl.pname, rnx(""));
+
+    read("db\n2021 1 1 0 0 0 2021 1 1 1 0 0\n30 10 1 1 0 0 2 4\n  x.21o\nn.21n\n"
+         "  /orb/igs21385.sp3\n0 0 0 0 0 0 0\n");
+    EXPECT_EQ(ctl.iprec, 1);
+    EXPECT_EQ(svexcl(4), 1);
+    EXPECT_EQ(ctl.pname, rnx("  /orb/igs21385.sp3"));
+}

@@ -1,0 +1,39 @@
+// Runs the real kolvane program in a fresh temporary directory and reads what it wrote.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+struct Result {
+    int status = -1;     // exit status of the process
+    std::string console; // everything written to standard output
+};
+
+class Job {
+  public:
+    Job();                      // makes a fresh directory
+    ~Job();                     // removes it
+    const std::string& dir() const { return dir_; }
+    void write(const std::string& name, const std::string& text) const;
+    void copy(const std::string& from, const std::string& name) const;
+    std::string read(const std::string& name) const; // "" when missing
+    bool exists(const std::string& name) const;
+    Result run(int timeout_s = 300) const;           // kolvane in dir()
+
+  private:
+    std::string dir_;
+};
+
+// Splits text at LF, dropping one CR before each LF; a final line without LF counts.
+std::vector<std::string> lines(const std::string& text);
+
+// Lines with the clock time stamps of progress and termination lines masked as
+// "@ MM/DD/YY HH:MM:SS.hh" and "AT MM/DD/YY HH:MM", so runs can be compared exactly.
+std::vector<std::string> masked(const std::string& text);
+
+// Path of a file of the repository's test data or examples.
+std::string testdata(const std::string& name);
+std::string example(const std::string& name);
+
+} // namespace e2e

@@ -1,0 +1,205 @@
+// Satellite positions: seconds of week on hand-worked epochs; broadcast and precise
+// positions of the same day compared as a user of either mode would see them; the
+// no-orbit warning once per satellite; the end of the precise file; fatal precise faults.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "bcorbit.h"
+#include "broadcast.h"
+#include "inteph.h"
+#include "positions.h"
+#include "precise.h"
+#include "units.h"
+
+using namespace obsmerge;
+using namespace geodesy;
+
+namespace {
+
+std::string data(const std::string& name) {
+    return std::string(OBSMERGE_TEST_DATA) + "/" + name;
+}
+
+std::string slurp(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+int count(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (std::size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1))
+        ++n;
+    return n;
+}
+
+// One epoch's worth of the run's arrays.
+struct Epoch {
+    PerSv<int> svep, svexcl;
+    SvXyz svxyz, svvel;
+    int nsvep = 0;
+    void see(std::initializer_list<int> svs) {
+        nsvep = 0;
+        for (int sv : svs)
+            svep(++nsvep) = sv;
+    }
+};
+
+// The summary file on unit 9 in a scratch directory.
+struct Summary {
+    std::string path;
+    Summary() {
+        char tmpl[] = "/tmp/positionsXXXXXX";
+        path = std::string(mkdtemp(tmpl)) + "/kolvane.sum";
+        ucloseall();
+        peph.reset();
+        pephbuf.reset();
+        uopen(LUSUM, path, "UNKNOWN");
+    }
+    std::string text() {
+        uclose(LUSUM);
+        return slurp(path);
+    }
+};
+
+constexpr double MJD0 = 59215.0; // 1 January 2021, a Friday of GPS week 2138
+
+TEST(Tsecwk, SecondsOfWeek) {
+    const struct {
+        double t;
+        double sow;
+    } cases[] = {
+        {44244.0, 0.0},         // Sunday 6 January 1980, 00:00
+        {44244.5, 43200.0},     // noon of that day
+        {44251.25, 21600.0},    // the next Sunday, 06:00
+        {MJD0, 432000.0},       // Friday 1 January 2021 (the SP3 header says 432000)
+        {MJD0 + 2.75, 64800.0}, // Sunday 3 January, 18:00
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR(tsecwk(c.t), c.sow, 1e-6) << c.t;
+}
+
+// Broadcast and precise orbits of 1 January 2021 agree to a few metres (the broadcast
+// orbit is of the antenna phase centre, the precise one of the centre of mass).
+TEST(Svpos, BroadcastAndPreciseAgree) {
+    Summary sum;
+    bceph.reset();
+    ASSERT_EQ(bcread(LUTMP, data("brdc0010.21n"), MJD0, MJD0 + 1), 0);
+    int nweph = 0;
+    ASSERT_EQ(ieph(LUPREC, data("igs21385.sp3"), nweph), 0);
+    const std::string pname = fixed(data("igs21385.sp3"), 64);
+
+    auto bc = std::make_unique<Epoch>(), pr = std::make_unique<Epoch>();
+    double sum2[33] = {}, worst[33] = {};
+    int n = 0;
+    for (double t = MJD0; t <= MJD0 + 1 - 1.0 / 96 + 1e-9; t += 300.0 / 86400.0, ++n) {
+        bc->see({1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16,
+                 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32});
+        pr->see({1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16,
+                 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32});
+        svpos(0, bc->nsvep, bc->svep, t, LUPREC, pname, nweph, bc->svexcl, bc->svxyz, bc->svvel);
+        svpos(1, pr->nsvep, pr->svep, t, LUPREC, pname, nweph, pr->svexcl, pr->svxyz, pr->svvel);
+        for (int sv = 1; sv <= 32; ++sv) {
+            if (bc->svexcl(sv) || pr->svexcl(sv))
+                continue;
+            const double d =
+                std::hypot(bc->svxyz(sv, 1) - pr->svxyz(sv, 1), bc->svxyz(sv, 2) - pr->svxyz(sv, 2),
+                           bc->svxyz(sv, 3) - pr->svxyz(sv, 3));
+            sum2[sv] += d * d;
+            worst[sv] = std::max(worst[sv], d);
+            // velocities of the two modes: within 0.2 m/s (0.11 m/s seen on this day)
+            for (int i = 1; i <= 3; ++i)
+                EXPECT_NEAR(bc->svvel(sv, i), pr->svvel(sv, i), 0.2) << sv << " " << t;
+        }
+    }
+    int compared = 0;
+    for (int sv = 1; sv <= 32; ++sv) {
+        bool healthy = bceph.nbcset(sv) > 0;
+        for (int k = 1; k <= bceph.nbcset(sv); ++k)
+            healthy = healthy && bceph.bcset(BC_HEALTH, k, sv) == 0;
+        if (!healthy)
+            continue;
+        ++compared;
+        EXPECT_LT(std::sqrt(sum2[sv] / n), 5.0) << "RMS of G" << sv;
+        EXPECT_LT(worst[sv], 10.0) << "largest difference of G" << sv;
+    }
+    EXPECT_GE(compared, 29);
+    EXPECT_EQ(count(sum.text(), "NO ORBIT DATA"), 0);
+}
+
+// GLONASS seen by the observation reader as 38: no precise orbit, one warning, and the
+// satellite skipped from then on; one excluded by the control file is skipped silently.
+TEST(Svpos, SatelliteWithoutOrbitWarnedOnceAndExcluded) {
+    for (int iprec : {0, 1}) {
+        Summary sum;
+        bceph.reset();
+        ASSERT_EQ(bcread(LUTMP, data("brdc0010.21n"), MJD0, MJD0 + 1), 0);
+        int nweph = 0;
+        ASSERT_EQ(ieph(LUPREC, data("igs21385.sp3"), nweph), 0);
+        auto ep = std::make_unique<Epoch>();
+        ep->svexcl(5) = 1;
+        for (int k = 0; k < 3; ++k) {
+            ep->see({3, 38, 5});
+            svpos(iprec, ep->nsvep, ep->svep, MJD0 + 0.1 + k * 30 / 86400.0, LUPREC,
+                  data("igs21385.sp3"), nweph, ep->svexcl, ep->svxyz, ep->svvel);
+        }
+        const std::string text = sum.text();
+        const std::string want = iprec
+                                     ? " WARNING: NO ORBIT DATA FOR PRN38 IN PRECISE EPHEMERIS."
+                                     : " WARNING: NO ORBIT DATA FOR PRN38 IN BROADCAST EPHEMERIS.";
+        EXPECT_EQ(count(text, want), 1) << text;
+        EXPECT_EQ(count(text, "PRN05"), 0);
+        EXPECT_EQ(ep->svexcl(38), 1);
+        EXPECT_EQ(ep->svexcl(3), 0);
+        EXPECT_GT(std::hypot(ep->svxyz(3, 1), ep->svxyz(3, 2), ep->svxyz(3, 3)), 2.0e7);
+        for (int i = 1; i <= 3; ++i)
+            EXPECT_EQ(ep->svxyz(5, i), 0.0);
+    }
+}
+
+// The interpolator meets the end of a file whose header claims more epochs: a zero
+// position is stored, no message, the satellite stays included. An epoch without
+// satellites changes nothing.
+TEST(Svpos, EndOfPreciseFileStoresZeros) {
+    Summary sum;
+    int nweph = 0;
+    ASSERT_EQ(ieph(LUPREC, data("sp3_fewer_epochs_than_header.sp3"), nweph), 0);
+    auto ep = std::make_unique<Epoch>();
+    ep->svxyz(4, 1) = 123.0;
+    ep->see({});
+    svpos(1, ep->nsvep, ep->svep, MJD0 + 0.5, LUPREC, "x", nweph, ep->svexcl, ep->svxyz, ep->svvel);
+    EXPECT_EQ(ep->svxyz(4, 1), 123.0);
+    ep->see({4});
+    svpos(1, ep->nsvep, ep->svep, MJD0 + 0.5, LUPREC, "x", nweph, ep->svexcl, ep->svxyz, ep->svvel);
+    EXPECT_EQ(ep->svxyz(4, 1), 0.0);
+    EXPECT_EQ(ep->svexcl(4), 0);
+    EXPECT_EQ(count(sum.text(), "WARNING"), 0);
+}
+
+// A file too short to interpolate ends the run with the read error line and its status.
+TEST(SvposDeathTest, ShortPreciseFileEndsTheRun) {
+    Summary sum;
+    const std::string pname = fixed(data("sp3_nine_epochs.sp3"), 64);
+    auto run = [&] {
+        int nweph = 0;
+        ieph(LUPREC, pname, nweph);
+        auto ep = std::make_unique<Epoch>();
+        ep->see({1});
+        svpos(1, ep->nsvep, ep->svep, MJD0, LUPREC, pname, nweph, ep->svexcl, ep->svxyz, ep->svvel);
+    };
+    EXPECT_EXIT(run(), ::testing::ExitedWithCode(0), "");
+    const std::string text = slurp(sum.path);
+    EXPECT_NE(
+        text.find(" ERROR: IOSTAT=   -3 READING LU= 12, \"" + data("sp3_nine_epochs.sp3") + "\"."),
+        std::string::npos)
+        << text;
+    EXPECT_NE(text.find("TERMINATION WITH IOS=   -3"), std::string::npos) << text;
+}
+
+} // namespace
