@@ -11,14 +11,14 @@ namespace {
 
 const std::string blanks78(78, ' ');
 
-std::string defaults(const std::string &line3, const std::string &excluded) {
+std::string defaults(const std::string& line3, const std::string& excluded) {
     return "defaults\n\n" + line3 + "\n  1  0  1  1  1  1  1\n" + excluded +
            "C::QX\n\n\n\n\n\n\n\n\n\n\n\n\n\nigs05.atx\n";
 }
 
-std::vector<std::pair<std::string, std::string>> filters(const WShown &s) {
+std::vector<std::pair<std::string, std::string>> filters(const WShown& s) {
     std::vector<std::pair<std::string, std::string>> list;
-    for (const WShownFilter &f : s.filters)
+    for (const WShownFilter& f : s.filters)
         list.emplace_back(f.description, f.pattern);
     return list;
 }
@@ -41,9 +41,9 @@ TEST_F(MainFormTest, FileDialogsStartInTheOutputDirectoryWithTheirFilters) {
     click(ID_BroadcastEphemeris);
     click(ID_ObservationFiles);
     click(ID_PreciseEphemeris);
-    const auto &shown = WTestSeam::Shown();
+    const auto& shown = WTestSeam::Shown();
     ASSERT_EQ(shown.size(), 3u);
-    for (const WShown &s : shown) {
+    for (const WShown& s : shown) {
         EXPECT_EQ(s.kind, WShownKind::FileDialog);
         EXPECT_EQ(s.initialDirectory, out.string() + "/");
         EXPECT_EQ(s.acceptText, "Load");
@@ -208,7 +208,7 @@ TEST_F(MainFormTest, SummaryIntoAnUnwritableDirectoryReportsAndGoesOn) {
 TEST_F(MainFormTest, SecondSummaryLeavesTheFirstOpenAndExitDeletesOnlyTheSecond) {
     chooseDirectory(out);
     click(ID_InputFileSummary);
-    FileSummary *first = form->SummaryForm;
+    FileSummary* first = form->SummaryForm;
     click(ID_InputFileSummary);
     EXPECT_NE(form->SummaryForm, first);
     EXPECT_EQ(openWindows("FileSummary"), 2);
@@ -222,26 +222,37 @@ TEST_F(MainFormTest, SecondSummaryLeavesTheFirstOpenAndExitDeletesOnlyTheSecond)
 TEST_F(MainFormTest, KolvaneReadsTheControlValuesAsItsControlFile) {
     if (std::string(KOLVANE_PROGRAM).empty())
         GTEST_SKIP() << "the merge program is not part of this build";
-    write(out / "kolvane.big", "testdb\n 97 5 1 0 0 0 97 5 1 23 59 30\n    30    15    2  0  1  "
-                               "1   0\n\n\n\n\n  1  1  1  1  1  1  1\n");
-    chooseDirectory(out);
-    WTestSeam::QueueFileDialog(WAnswer{true, {"abcd1210.97o", "efgh1210.97o"}});
-    click(ID_ObservationFiles);
-    WTestSeam::QueueFileDialog(WAnswer{true, {"brdc1210.97n"}});
-    click(ID_BroadcastEphemeris);
-    click(ID_InputFileSummary);
-    fs::path run = root / "run";
-    fs::create_directories(run);
-    fs::copy_file(out / "kolvane.big", run / "kolvane.inp");
-    std::string command =
-        "cd '" + run.string() + "' && '" + KOLVANE_PROGRAM + "' > console.txt 2>&1 < /dev/null";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    std::string summary = slurp(run / "kolvane.sum");
-    for (const char *text :
-         {" INPUT VALUES FROM kolvane.inp:", "testdb", " 97 5 1 0 0 0 97 5 1 23 59 30",
-          "    30    15    2  0  1  1   0", "abcd1210.97o", "brdc1210.97n", "  1  0  1  1  1  1  1",
-          "READING RINEX OBSERVATION FILE HEADERS"})
-        EXPECT_NE(summary.find(text), std::string::npos) << text;
-    EXPECT_EQ(summary.find("READING LU= 10"), std::string::npos);
-    EXPECT_EQ(summary.find("READING LU= 999"), std::string::npos);
+    // The interval line as zephnt writes it, in plain and in exponent form.
+    for (const std::string line3 :
+         {"    30    15    2  0  1  1   0", "1.2e+02   7.5    2  0  1  1   1 23"}) {
+        SCOPED_TRACE(line3);
+        write(out / "kolvane.big", "testdb\n 97 5 1 0 0 0 97 5 1 23 59 30\n" + line3 +
+                                       "\n\n\n\n\n  1  1  1  1  1  1  1\n");
+        chooseDirectory(out);
+        WTestSeam::QueueFileDialog(WAnswer{true, {"abcd1210.97o", "efgh1210.97o"}});
+        click(ID_ObservationFiles);
+        WTestSeam::QueueFileDialog(WAnswer{true, {"brdc1210.97n"}});
+        click(ID_BroadcastEphemeris);
+        click(ID_InputFileSummary);
+        fs::path run = root / "run";
+        fs::remove_all(run);
+        fs::create_directories(run);
+        fs::copy_file(out / "kolvane.big", run / "kolvane.inp");
+        std::string command =
+            "cd '" + run.string() + "' && '" + KOLVANE_PROGRAM + "' > console.txt 2>&1 < /dev/null";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        // The control-file echo, then the first progress line after it, no error between.
+        std::string summary = slurp(run / "kolvane.sum");
+        auto pad = [](std::string name) { return name + std::string(64 - name.size(), ' '); };
+        const std::string echo =
+            " INPUT VALUES FROM kolvane.inp:\r\n ------------------------------"
+            "\r\ntestdb  \r\n 97 5 1 0 0 0 97 5 1 23 59 30\r\n" +
+            line3 + "\r\n" + pad("abcd1210.97o") + "\r\n" + pad("efgh1210.97o") + "\r\n" +
+            pad("brdc1210.97n") +
+            "\r\n  1  1  1  1  1  1  1\r\n\r\n"
+            " READING RINEX OBSERVATION FILE HEADERS";
+        EXPECT_NE(summary.find(echo), std::string::npos) << summary;
+        EXPECT_EQ(summary.substr(0, summary.find("READING RINEX")).find("ERROR"),
+                  std::string::npos);
+    }
 }
