@@ -7,8 +7,8 @@ class editform {
   public:
     editform();
     ~editform();
-    editform(const editform &) = delete;
-    editform &operator=(const editform &) = delete;
+    editform(const editform&) = delete;
+    editform& operator=(const editform&) = delete;
     // Shows the form until the user closes it; true when it was created.
-    bool Create(WWindow *parent);
+    bool Create(WWindow* parent);
 };

@@ -3,27 +3,28 @@
 
 #include "wwindow.h"
 #include <QDialog>
-#include <memory>
+#include <QPointer>
 
 class PomForm {
   public:
     PomForm();
     ~PomForm();
-    PomForm(const PomForm &) = delete;
-    PomForm &operator=(const PomForm &) = delete;
+    PomForm(const PomForm&) = delete;
+    PomForm& operator=(const PomForm&) = delete;
     // Shows the form on its own; true when it was created.
-    bool Create(WWindow *parent);
+    bool Create(WWindow* parent);
 
   private:
-    std::unique_ptr<QDialog> window_;
+    // Null once its parent, the main form, has taken it down.
+    QPointer<QDialog> window_;
 };
 
 class PomSummary {
   public:
     PomSummary();
     ~PomSummary();
-    PomSummary(const PomSummary &) = delete;
-    PomSummary &operator=(const PomSummary &) = delete;
+    PomSummary(const PomSummary&) = delete;
+    PomSummary& operator=(const PomSummary&) = delete;
     // Shows the form until the user closes it; true when it was created.
-    bool Create(WWindow *parent);
+    bool Create(WWindow* parent);
 };

@@ -3,17 +3,18 @@
 
 #include "wwindow.h"
 #include <QDialog>
-#include <memory>
+#include <QPointer>
 
 class sess_list {
   public:
     sess_list();
     ~sess_list();
-    sess_list(const sess_list &) = delete;
-    sess_list &operator=(const sess_list &) = delete;
+    sess_list(const sess_list&) = delete;
+    sess_list& operator=(const sess_list&) = delete;
     // Shows the form on its own; true when it was created.
-    bool Create(WWindow *parent);
+    bool Create(WWindow* parent);
 
   private:
-    std::unique_ptr<QDialog> window_;
+    // Null once its parent, the main form, has taken it down.
+    QPointer<QDialog> window_;
 };

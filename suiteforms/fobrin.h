@@ -3,17 +3,18 @@
 
 #include "wwindow.h"
 #include <QDialog>
-#include <memory>
+#include <QPointer>
 
 class runm {
   public:
     runm();
     ~runm();
-    runm(const runm &) = delete;
-    runm &operator=(const runm &) = delete;
+    runm(const runm&) = delete;
+    runm& operator=(const runm&) = delete;
     // Shows the form on its own; true when it was created.
-    bool Create(WWindow *parent);
+    bool Create(WWindow* parent);
 
   private:
-    std::unique_ptr<QDialog> window_;
+    // Null once its parent, the main form, has taken it down.
+    QPointer<QDialog> window_;
 };

@@ -5,7 +5,7 @@
 merge::merge() = default;
 merge::~merge() = default;
 
-bool merge::Create(WWindow *parent) {
+bool merge::Create(WWindow* parent) {
     return suiteforms::showModal(parent, "merge", "Merge RINEX Files",
                                  "Options of the KOLVANE program.");
 }

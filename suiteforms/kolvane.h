@@ -7,8 +7,8 @@ class merge {
   public:
     merge();
     ~merge();
-    merge(const merge &) = delete;
-    merge &operator=(const merge &) = delete;
+    merge(const merge&) = delete;
+    merge& operator=(const merge&) = delete;
     // Shows the form until the user closes it; true when it was created.
-    bool Create(WWindow *parent);
+    bool Create(WWindow* parent);
 };

@@ -5,7 +5,7 @@
 rp_options::rp_options() = default;
 rp_options::~rp_options() = default;
 
-bool rp_options::Create(WWindow *parent) {
+bool rp_options::Create(WWindow* parent) {
     return suiteforms::showModal(parent, "rp_options", "Triple Difference Solution",
                                  "Options of the RASPIDE program.");
 }

@@ -3,27 +3,28 @@
 
 #include "wwindow.h"
 #include <QDialog>
-#include <memory>
+#include <QPointer>
 
 class FileSummary {
   public:
     FileSummary();
     ~FileSummary();
-    FileSummary(const FileSummary &) = delete;
-    FileSummary &operator=(const FileSummary &) = delete;
+    FileSummary(const FileSummary&) = delete;
+    FileSummary& operator=(const FileSummary&) = delete;
     // Shows the form on its own; true when it was created.
-    bool Create(WWindow *parent);
+    bool Create(WWindow* parent);
 
   private:
-    std::unique_ptr<QDialog> window_;
+    // Null once its parent, the main form, has taken it down.
+    QPointer<QDialog> window_;
 };
 
 class verdat {
   public:
     verdat();
     ~verdat();
-    verdat(const verdat &) = delete;
-    verdat &operator=(const verdat &) = delete;
+    verdat(const verdat&) = delete;
+    verdat& operator=(const verdat&) = delete;
     // Shows the form until the user closes it; true when it was created.
-    bool Create(WWindow *parent);
+    bool Create(WWindow* parent);
 };

@@ -9,7 +9,7 @@ DirectoryDialog::~DirectoryDialog() = default;
 
 namespace {
 
-const char *title = "Choose the output directory";
+const char* title = "Choose the output directory";
 
 std::string withoutTrailingSlash(std::string dir) {
     while (dir.size() > 1 && dir.back() == '/')
@@ -19,7 +19,7 @@ std::string withoutTrailingSlash(std::string dir) {
 
 } // namespace
 
-bool DirectoryDialog::Create(WWindow *parent) {
+bool DirectoryDialog::Create(WWindow* parent) {
     std::string chosen;
     if (WTestSeam::Active()) {
         WShown shown;

@@ -13,7 +13,7 @@
 
 namespace suiteforms {
 
-inline WShown shownForm(WWindow *parent, const char *title) {
+inline WShown shownForm(WWindow* parent, const char* title) {
     WShown shown;
     shown.kind = WShownKind::Form;
     shown.caption = title;
@@ -22,21 +22,21 @@ inline WShown shownForm(WWindow *parent, const char *title) {
 }
 
 // name is the form's class name (the window's object name), title its caption.
-inline std::unique_ptr<QDialog> stepWindow(WWindow *parent, const char *name, const char *title,
-                                           const char *text) {
+inline std::unique_ptr<QDialog> stepWindow(WWindow* parent, const char* name, const char* title,
+                                           const char* text) {
     auto dialog = std::make_unique<QDialog>(parent ? parent->GetWidget() : nullptr);
     dialog->setObjectName(name);
     dialog->setWindowTitle(title);
-    auto *layout = new QVBoxLayout(dialog.get());
+    auto* layout = new QVBoxLayout(dialog.get());
     layout->addWidget(new QLabel(text));
-    auto *close = new QPushButton("Close");
+    auto* close = new QPushButton("Close");
     QObject::connect(close, &QPushButton::clicked, dialog.get(), &QDialog::accept);
     layout->addWidget(close);
     return dialog;
 }
 
 // Shows the window until the user closes it.
-inline bool showModal(WWindow *parent, const char *name, const char *title, const char *text) {
+inline bool showModal(WWindow* parent, const char* name, const char* title, const char* text) {
     if (WTestSeam::Active()) {
         WTestSeam::Respond(shownForm(parent, title));
         return true;
@@ -45,12 +45,12 @@ inline bool showModal(WWindow *parent, const char *name, const char *title, cons
     return true;
 }
 
-// Shows the window on its own; it lives as long as the returned pointer.
-inline std::unique_ptr<QDialog> showModeless(WWindow *parent, const char *name, const char *title,
-                                             const char *text) {
+// Shows the window on its own; its form deletes it.
+inline QDialog* showModeless(WWindow* parent, const char* name, const char* title,
+                             const char* text) {
     if (WTestSeam::Active())
         WTestSeam::Respond(shownForm(parent, title));
-    auto dialog = stepWindow(parent, name, title, text);
+    QDialog* dialog = stepWindow(parent, name, title, text).release();
     dialog->show();
     return dialog;
 }

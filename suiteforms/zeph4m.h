@@ -10,8 +10,8 @@ class zephform {
   public:
     zephform();
     ~zephform();
-    zephform(const zephform &) = delete;
-    zephform &operator=(const zephform &) = delete;
+    zephform(const zephform&) = delete;
+    zephform& operator=(const zephform&) = delete;
     // Shows the form until the user closes it; true when it was created.
-    bool Create(WWindow *parent, Zeph4Data *data);
+    bool Create(WWindow* parent, Zeph4Data* data);
 };
