@@ -30,7 +30,7 @@ void grabWhenShown() {
     if (path.isEmpty())
         return;
     QTimer::singleShot(1000, [path] {
-        for (QWidget *w : QApplication::topLevelWidgets()) {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
             if (!w->isVisible())
                 continue;
             QImage image = w->screen()->grabWindow(w->winId()).toImage();
@@ -40,8 +40,8 @@ void grabWhenShown() {
                 for (int x = 0; x < image.width(); ++x)
                     colours.insert(image.pixel(x, y));
             QStringList menus;
-            if (auto *bar = w->findChild<QMenuBar *>())
-                for (QAction *a : bar->actions())
+            if (auto* bar = w->findChild<QMenuBar*>())
+                for (QAction* a : bar->actions())
                     menus << a->text();
             QFile info(path + ".txt");
             if (info.open(QIODevice::WriteOnly))
@@ -56,7 +56,7 @@ void grabWhenShown() {
 
 } // namespace
 
-int WApplication::Run(int argc, char **argv) {
+int WApplication::Run(int argc, char** argv) {
     std::unique_ptr<QApplication> app;
     if (!QCoreApplication::instance())
         app = std::make_unique<QApplication>(argc, argv);

@@ -1,5 +1,6 @@
 #include "wfiledialog.h"
 
+#include "wfilepath.h"
 #include "wtestseam.h"
 #include "wwindow.h"
 
@@ -14,15 +15,15 @@ namespace {
 // example to "Open" while a folder is selected.
 class KeepText : public QObject {
   public:
-    KeepText(QPushButton *button, QString text) : QObject(button), text_(std::move(text)) {
+    KeepText(QPushButton* button, QString text) : QObject(button), text_(std::move(text)) {
         button->setText(text_);
         button->installEventFilter(this);
     }
 
   protected:
-    bool eventFilter(QObject *watched, QEvent *event) override {
+    bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Paint)
-            static_cast<QPushButton *>(watched)->setText(text_); // no-op when unchanged
+            static_cast<QPushButton*>(watched)->setText(text_); // no-op when unchanged
         return false;
     }
 
@@ -36,13 +37,16 @@ void WFileDialog::SetMultipleSelection(bool multiple) {
     options_ = multiple ? options_ | WFDAllowMultiSelect : options_ & ~WFDAllowMultiSelect;
 }
 
-// The dialog hands back the directory once and then each name, each with a terminator;
-// a selection that does not fit the buffer fails as a whole.
-bool WFileDialog::fits(const WArray<WString> &paths) const {
-    int length = 1;
+// A multiple selection comes back as the directory and then each file name, each with a
+// terminator, and one more at the end; a selection that does not fit the buffer fails as
+// a whole.
+bool WFileDialog::fits(const WArray<WString>& paths) const {
+    if (paths.GetCount() <= 1)
+        return true;
+    int length = WFilePath(paths[0]).GetDirectory().GetLength() + 2;
     for (int i = 0; i < paths.GetCount(); ++i)
-        length += paths[i].GetLength() + 1;
-    return length <= bufferLength_ || paths.GetCount() <= 1;
+        length += WFilePath(paths[i]).GetFileName().GetLength() + 1;
+    return length <= bufferLength_;
 }
 
 bool WFileDialog::Prompt() {
@@ -55,14 +59,14 @@ bool WFileDialog::Prompt() {
         shown.caption = title_.str();
         shown.hasParent = parent_ != nullptr;
         shown.initialDirectory = initialDir_.str();
-        for (const Filter &f : filters_)
+        for (const Filter& f : filters_)
             shown.filters.push_back({f.description, f.pattern});
         shown.multiple = multiple;
         shown.acceptText = acceptText_.str();
         shown.bufferLength = bufferLength_;
         WAnswer a = WTestSeam::Respond(shown);
         ok = a.ok;
-        for (const std::string &p : a.paths)
+        for (const std::string& p : a.paths)
             paths.Add(WString(p));
     } else {
         QFileDialog dialog(parent_ ? parent_->GetWidget() : nullptr,
@@ -72,7 +76,7 @@ bool WFileDialog::Prompt() {
         dialog.setOption(QFileDialog::DontUseNativeDialog);
         dialog.setFileMode(multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
         QStringList filters;
-        for (const Filter &f : filters_) {
+        for (const Filter& f : filters_) {
             QString d = QString::fromStdString(f.description).trimmed();
             QString p = QString::fromStdString(f.pattern);
             filters << (d.endsWith("(" + p + ")") ? d : d + " (" + p + ")");
@@ -83,13 +87,13 @@ bool WFileDialog::Prompt() {
         if (!acceptText_.GetEmpty()) {
             QString text = QString::fromStdString(acceptText_.str());
             dialog.setLabelText(QFileDialog::Accept, text);
-            if (auto *box = dialog.findChild<QDialogButtonBox *>())
-                if (QPushButton *accept = box->button(QDialogButtonBox::Open))
+            if (auto* box = dialog.findChild<QDialogButtonBox*>())
+                if (QPushButton* accept = box->button(QDialogButtonBox::Open))
                     new KeepText(accept, text);
         }
         ok = dialog.exec() == QDialog::Accepted;
         if (ok)
-            for (const QString &p : dialog.selectedFiles())
+            for (const QString& p : dialog.selectedFiles())
                 paths.Add(WString(p.toStdString()));
     }
     if (!ok || !fits(paths))

@@ -2,8 +2,8 @@
 
 #include <charconv>
 
-bool WFont::Create(const WString &name) {
-    const std::string &s = name.str();
+bool WFont::Create(const WString& name) {
+    const std::string& s = name.str();
     auto dot = s.find('.');
     if (dot == std::string::npos)
         return false;

@@ -21,38 +21,38 @@ namespace {
 // The widget of a form: a close from the window system becomes the form's close request.
 class FormWidget : public QWidget {
   public:
-    FormWidget(WForm *form, QWidget *parent) : QWidget(parent, Qt::Window), form_(form) {}
+    FormWidget(WForm* form, QWidget* parent) : QWidget(parent, Qt::Window), form_(form) {}
     void Forget() { form_ = nullptr; }
-    WForm *Form() const { return form_; }
+    WForm* Form() const { return form_; }
 
   protected:
-    void closeEvent(QCloseEvent *e) override {
+    void closeEvent(QCloseEvent* e) override {
         e->ignore();
         if (form_)
             form_->Close();
     }
 
   private:
-    WForm *form_;
+    WForm* form_;
 };
 
-QVBoxLayout *formLayout(QWidget *w) {
-    return static_cast<QVBoxLayout *>(w->layout());
+QVBoxLayout* formLayout(QWidget* w) {
+    return static_cast<QVBoxLayout*>(w->layout());
 }
 
 } // namespace
 
 WForm::~WForm() {
-    if (auto *w = static_cast<FormWidget *>(GetWidget()))
+    if (auto* w = static_cast<FormWidget*>(GetWidget()))
         w->Forget();
 }
 
-bool WForm::Create(WWindow *parent, const WResourceID &id, const WModule &module) {
-    const WDialogTemplate *t = module.FindDialog(id);
+bool WForm::Create(WWindow* parent, const WResourceID& id, const WModule& module) {
+    const WDialogTemplate* t = module.FindDialog(id);
     if (!t || IsCreated() || !PreCreateCheck())
         return false;
-    auto *w = new FormWidget(this, parent ? parent->GetWidget() : nullptr);
-    auto *layout = new QVBoxLayout(w);
+    auto* w = new FormWidget(this, parent ? parent->GetWidget() : nullptr);
+    auto* layout = new QVBoxLayout(w);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addStretch();
     WFont font;
@@ -72,10 +72,10 @@ bool WForm::Create(WWindow *parent, const WResourceID &id, const WModule &module
     return IsCreated();
 }
 
-void WForm::SetMenu(WMenu *menu) {
+void WForm::SetMenu(WMenu* menu) {
     if (!IsCreated())
         return;
-    QVBoxLayout *layout = formLayout(GetWidget());
+    QVBoxLayout* layout = formLayout(GetWidget());
     if (menu_ && menu_->GetQMenuBar()) {
         layout->setMenuBar(nullptr);
         menu_->GetQMenuBar()->setParent(nullptr);
@@ -84,13 +84,13 @@ void WForm::SetMenu(WMenu *menu) {
     if (menu_ && menu_->GetQMenuBar()) {
         layout->setMenuBar(menu_->GetQMenuBar());
         // A menu bar too wide for the form would hide its last entries; widen the form.
-        QWidget *w = GetWidget();
+        QWidget* w = GetWidget();
         w->resize(std::max(w->width(), menu_->GetQMenuBar()->sizeHint().width()), w->height());
     }
 }
 
-bool WForm::SetIcons(const WModule &module, const WResourceID &id) {
-    const WIconTemplate *t = module.FindIcon(id);
+bool WForm::SetIcons(const WModule& module, const WResourceID& id) {
+    const WIconTemplate* t = module.FindIcon(id);
     if (!t || !IsCreated())
         return false;
     QImage image(t->size, t->size, QImage::Format_ARGB32);
@@ -110,9 +110,9 @@ bool WForm::SetIcons(const WModule &module, const WResourceID &id) {
 
 void WForm::PostClose() {
     // The request goes to the widget: a form deleted before it arrives is not reached.
-    if (auto *w = static_cast<FormWidget *>(GetWidget()))
+    if (auto* w = static_cast<FormWidget*>(GetWidget()))
         QTimer::singleShot(0, w, [w] {
-            if (WForm *form = w->Form())
+            if (WForm* form = w->Form())
                 form->Close();
         });
 }
@@ -128,7 +128,7 @@ bool WForm::Destroy() {
         return false;
     WEventData data;
     DestroyEvent.Fire(this, data);
-    if (auto *w = static_cast<FormWidget *>(GetWidget()))
+    if (auto* w = static_cast<FormWidget*>(GetWidget()))
         w->Forget();
     ReleaseWidget();
     return true;

@@ -4,7 +4,7 @@
 #include <QMenu>
 #include <QMenuBar>
 
-WMenuItem::WMenuItem(WMenuItemList *owner, int position, int id, QAction *action)
+WMenuItem::WMenuItem(WMenuItemList* owner, int position, int id, QAction* action)
     : owner_(owner), position_(position), id_(id), action_(action) {
     if (action_ && id_ != 0)
         chosenConnection_ = QObject::connect(action_, &QAction::triggered, [this] { chosen(); });
@@ -18,7 +18,7 @@ WString WMenuItem::GetText() const {
     return action_ ? WString(action_->text().toStdString()) : WString();
 }
 
-void WMenuItem::SetHint(const WString &hint) {
+void WMenuItem::SetHint(const WString& hint) {
     hint_ = hint;
     if (action_) {
         action_->setStatusTip(QString::fromStdString(hint.str()));
@@ -65,33 +65,33 @@ void WMenuItem::chosen() {
 }
 
 void WMenuItemList::SetItemState(int position, WMenuState state) {
-    if (WMenuItem *item = GetItemAt(position)) {
+    if (WMenuItem* item = GetItemAt(position)) {
         item->state_ = state;
         item->apply();
     }
 }
 
 void WMenuItemList::SetItemCheck(int position, bool checked) {
-    if (WMenuItem *item = GetItemAt(position)) {
+    if (WMenuItem* item = GetItemAt(position)) {
         item->checked_ = checked;
         item->apply();
     }
 }
 
-WMenuItem *WMenuItemList::GetItemAt(int position) const {
+WMenuItem* WMenuItemList::GetItemAt(int position) const {
     if (position < 0 || position >= GetItemCount())
         return nullptr;
     return items_[static_cast<size_t>(position)].get();
 }
 
-WMenuItem *WMenuItemList::add(int id, QAction *action) {
+WMenuItem* WMenuItemList::add(int id, QAction* action) {
     items_.push_back(std::make_unique<WMenuItem>(this, GetItemCount(), id, action));
     return items_.back().get();
 }
 
-WPopupMenu::WPopupMenu(QMenu *menu) : menu_(menu) {}
+WPopupMenu::WPopupMenu(QMenu* menu) : menu_(menu) {}
 
-void WPopupMenu::SetHint(const WString &hint) {
+void WPopupMenu::SetHint(const WString& hint) {
     hint_ = hint;
     if (menu_) {
         menu_->menuAction()->setStatusTip(QString::fromStdString(hint.str()));
@@ -103,8 +103,8 @@ WString WPopupMenu::GetText() const {
     return menu_ ? WString(menu_->title().toStdString()) : WString();
 }
 
-WMenuItem *WPopupMenu::GetItem(int id) const {
-    for (const auto &item : items_)
+WMenuItem* WPopupMenu::GetItem(int id) const {
+    for (const auto& item : items_)
         if (id != 0 && item->GetID() == id)
             return item.get();
     return nullptr;
@@ -118,12 +118,12 @@ WMenu::~WMenu() {
     delete bar_.data();
 }
 
-bool WMenu::Load(const WResourceID &id, const WModule &module) {
-    const WMenuTemplate *t = module.FindMenu(id);
+bool WMenu::Load(const WResourceID& id, const WModule& module) {
+    const WMenuTemplate* t = module.FindMenu(id);
     if (!t || bar_)
         return false;
     bar_ = new QMenuBar;
-    for (const WMenuTemplateEntry &entry : t->entries) {
+    for (const WMenuTemplateEntry& entry : t->entries) {
         QString text = QString::fromStdString(entry.text);
         if (!entry.popup) {
             add(entry.id, bar_->addAction(text));
@@ -131,7 +131,7 @@ bool WMenu::Load(const WResourceID &id, const WModule &module) {
             SetItemState(GetItemCount() - 1, entry.state);
             continue;
         }
-        QMenu *menu = bar_->addMenu(text);
+        QMenu* menu = bar_->addMenu(text);
         menu->setToolTipsVisible(true);
         QObject::connect(menu, &QMenu::aboutToShow, [this] {
             WEventData data;
@@ -139,8 +139,8 @@ bool WMenu::Load(const WResourceID &id, const WModule &module) {
         });
         add(0, menu->menuAction());
         auto popup = std::make_unique<WPopupMenu>(menu);
-        for (const WMenuTemplateItem &item : entry.items) {
-            QAction *action = item.id == 0 ? menu->addSeparator()
+        for (const WMenuTemplateItem& item : entry.items) {
+            QAction* action = item.id == 0 ? menu->addSeparator()
                                            : menu->addAction(QString::fromStdString(item.text));
             popup->add(item.id, action);
             popup->SetItemState(popup->GetItemCount() - 1, item.state);
@@ -150,21 +150,21 @@ bool WMenu::Load(const WResourceID &id, const WModule &module) {
     return true;
 }
 
-WPopupMenu *WMenu::GetPopup(int position) const {
+WPopupMenu* WMenu::GetPopup(int position) const {
     if (position < 0 || position >= static_cast<int>(popups_.size()))
         return nullptr;
     return popups_[static_cast<size_t>(position)].get();
 }
 
-WMenuItem *WMenu::GetItem(int id) const {
+WMenuItem* WMenu::GetItem(int id) const {
     if (id == 0)
         return nullptr;
-    for (const auto &item : items_)
+    for (const auto& item : items_)
         if (item->GetID() == id)
             return item.get();
-    for (const auto &popup : popups_)
+    for (const auto& popup : popups_)
         if (popup)
-            if (WMenuItem *item = popup->GetItem(id))
+            if (WMenuItem* item = popup->GetItem(id))
                 return item;
     return nullptr;
 }

@@ -5,12 +5,12 @@
 
 #include <QMessageBox>
 
-int WMessageBox::Prompt(WWindow *parent, const WString &caption, const WString &text,
+int WMessageBox::Prompt(WWindow* parent, const WString& caption, const WString& text,
                         unsigned style) {
     return Message(parent, caption, text, style);
 }
 
-int WMessageBox::Message(WWindow *parent, const WString &caption, const WString &text,
+int WMessageBox::Message(WWindow* parent, const WString& caption, const WString& text,
                          unsigned style) {
     bool yesNo = (style & WMBYesNo) != 0;
     if (WTestSeam::Active()) {

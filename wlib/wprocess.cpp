@@ -15,7 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-extern char **environ;
+extern char** environ;
 
 WProcess::~WProcess() {
     release();
@@ -34,17 +34,17 @@ void WProcess::reapReleased() {
     std::erase_if(released_, [](pid_t p) { return waitpid(p, nullptr, WNOHANG) != 0; });
 }
 
-bool WProcess::Start(const WString &commandLine) {
+bool WProcess::Start(const WString& commandLine) {
     release();
     reapReleased();
     QStringList words = QProcess::splitCommand(QString::fromStdString(commandLine.str()));
     if (words.isEmpty())
         return false;
     std::vector<std::string> args;
-    for (const QString &w : words)
+    for (const QString& w : words)
         args.push_back(w.toStdString());
-    std::vector<char *> argv;
-    for (std::string &a : args)
+    std::vector<char*> argv;
+    for (std::string& a : args)
         argv.push_back(a.data());
     argv.push_back(nullptr);
 
@@ -101,11 +101,11 @@ WString WProcess::GetCurrentDirectory() {
     return WString(dir);
 }
 
-bool WProcess::SetCurrentDirectory(const WString &dir) {
+bool WProcess::SetCurrentDirectory(const WString& dir) {
     return !dir.GetEmpty() && chdir(dir.GetText()) == 0;
 }
 
-void WCommandInterpreter::Execute(const WString &command) {
+void WCommandInterpreter::Execute(const WString& command) {
     QStringList words = QProcess::splitCommand(QString::fromStdString(command.str()));
     if (words.size() != 3 || words[0].compare("ren", Qt::CaseInsensitive) != 0)
         return;

@@ -14,12 +14,12 @@ struct SeamState {
     std::string programPath;
 };
 
-SeamState &state() {
+SeamState& state() {
     static SeamState s;
     return s;
 }
 
-WAnswer take(std::deque<WAnswer> &queue) {
+WAnswer take(std::deque<WAnswer>& queue) {
     if (queue.empty()) {
         ++state().unanswered;
         return WAnswer{};
@@ -57,7 +57,7 @@ void QueueDirectoryDialog(WAnswer answer) {
     state().directories.push_back(std::move(answer));
 }
 
-WAnswer Respond(const WShown &shown) {
+WAnswer Respond(const WShown& shown) {
     state().shown.push_back(shown);
     switch (shown.kind) {
     case WShownKind::MessageBox:
@@ -74,7 +74,7 @@ WAnswer Respond(const WShown &shown) {
     return WAnswer{true, {}};
 }
 
-const std::vector<WShown> &Shown() {
+const std::vector<WShown>& Shown() {
     return state().shown;
 }
 void ClearShown() {
@@ -84,10 +84,10 @@ int Unanswered() {
     return state().unanswered;
 }
 
-void SetProgramFilePath(const std::string &path) {
+void SetProgramFilePath(const std::string& path) {
     state().programPath = path;
 }
-const std::string &ProgramFilePath() {
+const std::string& ProgramFilePath() {
     return state().programPath;
 }
 

@@ -10,14 +10,14 @@ WWindow::~WWindow() {
 }
 
 void WWindow::ReleaseWidget() {
-    if (QWidget *w = widget_.data()) {
+    if (QWidget* w = widget_.data()) {
         widget_ = nullptr;
         w->hide();
         w->deleteLater();
     }
 }
 
-void WWindow::SetText(const WString &text) {
+void WWindow::SetText(const WString& text) {
     if (IsCreated())
         widget_->setWindowTitle(QString::fromStdString(text.str()));
 }
@@ -26,12 +26,12 @@ WString WWindow::GetText() const {
     return IsCreated() ? WString(widget_->windowTitle().toStdString()) : WString();
 }
 
-void WWindow::SetName(const WString &name) {
+void WWindow::SetName(const WString& name) {
     if (IsCreated())
         widget_->setObjectName(QString::fromStdString(name.str()));
 }
 
-void WWindow::SetFont(const WFont &font, bool redraw) {
+void WWindow::SetFont(const WFont& font, bool redraw) {
     if (!IsCreated())
         return;
     widget_->setFont(font.GetQFont());
@@ -47,7 +47,7 @@ void WWindow::Show() {
 void WWindow::CenterWindow() {
     if (!IsCreated() || widget_->isMinimized() || widget_->isMaximized())
         return;
-    QScreen *screen = widget_->screen() ? widget_->screen() : QGuiApplication::primaryScreen();
+    QScreen* screen = widget_->screen() ? widget_->screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return;
     QRect area = screen->availableGeometry();

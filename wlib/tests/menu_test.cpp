@@ -56,12 +56,11 @@ TEST(WMenu, OnlyEnabledItemsFireAndChoosingDoesNotToggleTheMark) {
     ASSERT_TRUE(menu.Load("MENU", sampleModule()));
     int clicks = 0;
     for (int id : {11, 12, 20})
-        menu.GetItem(id)->ClickEvent.Connect(
-            [&](WObject *, WEventData &) { return ++clicks, true; });
+        menu.GetItem(id)->ClickEvent.Connect([&](WObject*, WEventData&) { return ++clicks, true; });
     menu.GetItem(12)->Click(); // grayed
     menu.GetItem(20)->Click(); // disabled
     EXPECT_EQ(clicks, 0);
-    WMenuItem *open = menu.GetItem(11);
+    WMenuItem* open = menu.GetItem(11);
     open->Check();
     open->Click();
     EXPECT_EQ(clicks, 1);
@@ -73,8 +72,8 @@ TEST(WForm, CreatedFromItsTemplateWithMenuAttachedAndDestroyedOnClose) {
     WModule module = sampleModule();
     WForm form;
     std::string events;
-    form.CreateEvent.Connect([&](WObject *, WEventData &) { return events += "C", false; });
-    form.DestroyEvent.Connect([&](WObject *, WEventData &) { return events += "D", false; });
+    form.CreateEvent.Connect([&](WObject*, WEventData&) { return events += "C", false; });
+    form.DestroyEvent.Connect([&](WObject*, WEventData&) { return events += "D", false; });
     EXPECT_FALSE(form.Create(nullptr, "MISSING", module));
     ASSERT_TRUE(form.Create(nullptr, "DLG", module));
     EXPECT_EQ(form.GetText().str(), "Title");

@@ -28,7 +28,7 @@ class ProcessTest : public testing::Test {
         fs::current_path(old_);
         fs::remove_all(dir_);
     }
-    static std::string slurp(const fs::path &p) {
+    static std::string slurp(const fs::path& p) {
         std::ifstream in(p);
         std::stringstream s;
         s << in.rdbuf();
@@ -38,7 +38,7 @@ class ProcessTest : public testing::Test {
 };
 
 // Waits for a file named stop in the current directory, at most about 5 s.
-const char *waiter =
+const char* waiter =
     "sh -c \"i=0; while [ ! -f stop ] && [ $i -lt 250 ]; do sleep 0.02; i=$((i+1)); done\"";
 
 } // namespace
