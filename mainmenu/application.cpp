@@ -16,17 +16,17 @@ ApplicationClass::ApplicationClass() {
     EndEvent.Connect(WHandler(this, &ApplicationClass::Pass));
 }
 
-bool ApplicationClass::ResetStart(WObject *, WApplicationEventData &event) {
+bool ApplicationClass::ResetStart(WObject*, WApplicationEventData& event) {
     event.exitCode = 0;
     event.abort = false;
     return false;
 }
 
-bool ApplicationClass::Pass(WObject *, WApplicationEventData &) {
+bool ApplicationClass::Pass(WObject*, WApplicationEventData&) {
     return false;
 }
 
-bool ApplicationClass::App_Start(WObject *, WApplicationEventData &event) {
+bool ApplicationClass::App_Start(WObject*, WApplicationEventData& event) {
     CreateMainForm();
     if (!MainForm) {
         event.exitCode = -1;
@@ -35,12 +35,12 @@ bool ApplicationClass::App_Start(WObject *, WApplicationEventData &event) {
     return true;
 }
 
-bool ApplicationClass::App_Run(WObject *, WApplicationEventData &event) {
+bool ApplicationClass::App_Run(WObject*, WApplicationEventData& event) {
     event.exitCode = ProcessMessages();
     return true;
 }
 
-bool ApplicationClass::App_End(WObject *, WApplicationEventData &) {
+bool ApplicationClass::App_End(WObject*, WApplicationEventData&) {
     DestroyMainForm();
     return true;
 }

@@ -11,11 +11,11 @@ class ApplicationClass : public WExeApplication {
     ApplicationClass();
 
   private:
-    bool App_Start(WObject *source, WApplicationEventData &event);
-    bool App_Run(WObject *source, WApplicationEventData &event);
-    bool App_End(WObject *source, WApplicationEventData &event);
-    bool ResetStart(WObject *source, WApplicationEventData &event);
-    bool Pass(WObject *source, WApplicationEventData &event);
+    bool App_Start(WObject* source, WApplicationEventData& event);
+    bool App_Run(WObject* source, WApplicationEventData& event);
+    bool App_End(WObject* source, WApplicationEventData& event);
+    bool ResetStart(WObject* source, WApplicationEventData& event);
+    bool Pass(WObject* source, WApplicationEventData& event);
 };
 
 extern ApplicationClass Application;

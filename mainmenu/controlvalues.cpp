@@ -8,7 +8,7 @@
 namespace mainmenu {
 
 std::string intervalLine(double interval, double cutoff, int stations, int preciseFlag,
-                         int excludedCount, const int *excluded) {
+                         int excludedCount, const int* excluded) {
     std::ostringstream s;
     s << std::setprecision(2) << std::setw(6) << interval << std::setw(6) << cutoff << std::setw(5)
       << stations << std::setw(3) << preciseFlag << "  1  1 " << std::setw(3) << excludedCount;
@@ -17,14 +17,14 @@ std::string intervalLine(double interval, double cutoff, int stations, int preci
     return s.str();
 }
 
-std::string plotFlagsLine(const int *plotFlags) {
+std::string plotFlagsLine(const int* plotFlags) {
     std::ostringstream s;
     for (int i = 0; i < 7; ++i)
         s << std::setw(3) << plotFlags[i];
     return s.str();
 }
 
-void writeControlValues(std::ostream &out, const mainmenu &form) {
+void writeControlValues(std::ostream& out, const mainmenu& form) {
     out << form.DatabaseLine.str() << '\n' << form.StartStopLine.str() << '\n';
     out << intervalLine(form.Interval, form.ElevationCutoff, form.ObservationCount,
                         form.PreciseFlag, form.ExcludedCount, form.ExcludedSatellites)

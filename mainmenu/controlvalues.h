@@ -13,10 +13,10 @@ class mainmenu;
 // columns, the station count in 5, the precise flag in 3, both database flags 1, the count
 // of excluded satellites and each of them in 3.
 std::string intervalLine(double interval, double cutoff, int stations, int preciseFlag,
-                         int excludedCount, const int *excluded);
+                         int excludedCount, const int* excluded);
 // The last line: the seven plot flags in 3 columns each.
-std::string plotFlagsLine(const int *plotFlags);
+std::string plotFlagsLine(const int* plotFlags);
 // Every line of kolvane.big from the form's control values.
-void writeControlValues(std::ostream &out, const mainmenu &form);
+void writeControlValues(std::ostream& out, const mainmenu& form);
 
 } // namespace mainmenu

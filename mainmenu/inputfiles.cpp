@@ -39,19 +39,19 @@ const Filter preciseFilters[] = {
 
 // Shows a file dialog starting in the output directory; true when the user chose files.
 template <std::size_t N>
-bool showFileDialog(WFileDialog *dialog, const WString &dir, const Filter (&filters)[N]) {
+bool showFileDialog(WFileDialog* dialog, const WString& dir, const Filter (&filters)[N]) {
     dialog->SetInitialDirectory(dir);
     dialog->ClearFilters();
-    for (const Filter &f : filters)
+    for (const Filter& f : filters)
         dialog->AddFilter(f.description, f.pattern);
     return dialog->Prompt() && dialog->GetFileNames().GetCount() > 0;
 }
 
 } // namespace
 
-bool mainmenu::BroadcastEphemeris_Click(WObject *, WEventData &) {
+bool mainmenu::BroadcastEphemeris_Click(WObject*, WEventData&) {
     if (showFileDialog(NavigationDialog, DataDirectory, navigationFilters)) {
-        const WArray<WString> &names = NavigationDialog->GetFileNames();
+        const WArray<WString>& names = NavigationDialog->GetFileNames();
         BroadcastFile = names[names.GetCount() - 1];
     }
     if (!BroadcastFile.GetEmpty())
@@ -59,12 +59,12 @@ bool mainmenu::BroadcastEphemeris_Click(WObject *, WEventData &) {
     return true;
 }
 
-bool mainmenu::ObservationFiles_Click(WObject *, WEventData &) {
+bool mainmenu::ObservationFiles_Click(WObject*, WEventData&) {
     ObservationDialog->SetFileNameBufferLength(8000);
     ObservationDialog->SetMultipleSelection(true);
     ObservationCount = 0;
     if (showFileDialog(ObservationDialog, DataDirectory, observationFilters)) {
-        const WArray<WString> &names = ObservationDialog->GetFileNames();
+        const WArray<WString>& names = ObservationDialog->GetFileNames();
         if (ObservationFiles.GetCount() < MaxObservationFiles)
             ObservationFiles.SetCount(MaxObservationFiles);
         // Paths keep their case: on this file system another case names another file.
@@ -76,7 +76,7 @@ bool mainmenu::ObservationFiles_Click(WObject *, WEventData &) {
     return true;
 }
 
-bool mainmenu::PreciseEphemeris_Click(WObject *, WEventData &) {
+bool mainmenu::PreciseEphemeris_Click(WObject*, WEventData&) {
     if (showFileDialog(PreciseDialog, DataDirectory, preciseFilters))
         PreciseFile = PreciseDialog->GetFileNames()[0];
     if (!PreciseFile.GetEmpty())
@@ -84,7 +84,7 @@ bool mainmenu::PreciseEphemeris_Click(WObject *, WEventData &) {
     return true;
 }
 
-bool mainmenu::InputFileSummary_Click(WObject *, WEventData &) {
+bool mainmenu::InputFileSummary_Click(WObject*, WEventData&) {
     SummaryForm = new FileSummary;
     WString path = DataDirectory + "kolvane.big";
     if (PreciseFile.GetLength() > 5)

@@ -1,5 +1,5 @@
 #include "application.h"
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
     return mainmenu::Application.Run(argc, argv);
 }

@@ -7,21 +7,21 @@
 
 namespace mainmenu {
 
-mainmenu *MainForm = nullptr;
+mainmenu* MainForm = nullptr;
 
 namespace {
 
-using Handler = bool (mainmenu::*)(WObject *, WEventData &);
+using Handler = bool (mainmenu::*)(WObject*, WEventData&);
 
 // One step of building the menu: a popup by its top-level position (item null), or a
 // command item by id with its click handler. Hints are null where the menu has none.
 struct MenuStep {
-    WPopupMenu *mainmenu_Base::*popup;
+    WPopupMenu* mainmenu_Base::*popup;
     int position;
-    WMenuItem *mainmenu_Base::*item;
+    WMenuItem* mainmenu_Base::*item;
     int id;
     Handler handler;
-    const char *hint;
+    const char* hint;
 };
 
 using B = mainmenu_Base;
@@ -75,9 +75,9 @@ const MenuStep menuSteps[] = {
 };
 
 struct DialogSetup {
-    WFileDialog *mainmenu_Base::*dialog;
+    WFileDialog* mainmenu_Base::*dialog;
     bool multiple;
-    const char *title;
+    const char* title;
 };
 
 const DialogSetup dialogSetups[] = {
@@ -91,7 +91,7 @@ const DialogSetup dialogSetups[] = {
 mainmenu::mainmenu() = default;
 mainmenu::~mainmenu() = default;
 
-bool mainmenu::mainmenu_Create(WObject *, WEventData &) {
+bool mainmenu::mainmenu_Create(WObject*, WEventData&) {
     CenterWindow();
     ObservationDialog = new WFileDialog;
     NavigationDialog = new WFileDialog;
@@ -105,15 +105,15 @@ bool mainmenu::mainmenu_Create(WObject *, WEventData &) {
 
     MenuBar = new WMenu;
     MenuBar->Load("ID_mainmenu_menu_1", ProgramModule());
-    WPopupMenu *popup = nullptr;
-    for (const MenuStep &step : menuSteps) {
+    WPopupMenu* popup = nullptr;
+    for (const MenuStep& step : menuSteps) {
         if (step.popup) {
             popup = this->*step.popup = MenuBar->GetPopup(step.position);
             if (popup && step.hint)
                 popup->SetHint(step.hint);
             continue;
         }
-        WMenuItem *item = this->*step.item = MenuBar->GetItem(step.id);
+        WMenuItem* item = this->*step.item = MenuBar->GetItem(step.id);
         if (!item)
             continue;
         item->ClickEvent.Connect(WHandler(this, step.handler));
@@ -122,8 +122,8 @@ bool mainmenu::mainmenu_Create(WObject *, WEventData &) {
     }
     SetMenu(MenuBar);
 
-    for (const DialogSetup &setup : dialogSetups) {
-        WFileDialog *dialog = this->*setup.dialog;
+    for (const DialogSetup& setup : dialogSetups) {
+        WFileDialog* dialog = this->*setup.dialog;
         dialog->SetParent(this);
         dialog->SetAcceptButtonText("Load");
         dialog->SetInitialDirectory("/");
@@ -131,18 +131,18 @@ bool mainmenu::mainmenu_Create(WObject *, WEventData &) {
         dialog->SetOptions(WFDFileMustExist | WFDHideReadOnly | WFDNoChangeDir);
         dialog->SetMultipleSelection(setup.multiple);
     }
-    initMenuId_ = MenuBar->InitMenuEvent.Connect([](WObject *, WEventData &) { return false; });
+    initMenuId_ = MenuBar->InitMenuEvent.Connect([](WObject*, WEventData&) { return false; });
     Show();
     return false;
 }
 
-bool mainmenu::mainmenu_Close(WObject *, WEventData &) {
+bool mainmenu::mainmenu_Close(WObject*, WEventData&) {
     if (Destroy() && this == MainForm)
         WApplication::PostQuitMessage(0);
     return true;
 }
 
-bool mainmenu::mainmenu_Destroy(WObject *, WEventData &) {
+bool mainmenu::mainmenu_Destroy(WObject*, WEventData&) {
     if (MenuBar)
         MenuBar->InitMenuEvent.Disconnect(initMenuId_);
     SetMenu(nullptr);
@@ -161,13 +161,13 @@ void mainmenu::deleteLatestForms() {
     BatchForm = nullptr;
 }
 
-bool mainmenu::Exit_Click(WObject *, WEventData &) {
+bool mainmenu::Exit_Click(WObject*, WEventData&) {
     deleteLatestForms();
     PostClose();
     return true;
 }
 
-mainmenu *CreateMainForm() {
+mainmenu* CreateMainForm() {
     MainForm = new mainmenu;
     if (!MainForm->Create(nullptr, "ID_mainmenu", ProgramModule())) {
         delete MainForm;

@@ -20,18 +20,18 @@ constexpr unsigned YesNoPrompt = WMBYesNo | WMBIconInformation | WMBTaskModal | 
 // Database and start/stop lines when no control values exist (8 + 7 x 10 blanks).
 const WString blankLine(std::string(78, ' '));
 
-bool isAntex(const std::string &firstLine) {
+bool isAntex(const std::string& firstLine) {
     return firstLine.size() >= 73 && firstLine.compare(60, 13, "ANTEX VERSION") == 0;
 }
 
-void reportDefaultMissing(WWindow *form) {
+void reportDefaultMissing(WWindow* form) {
     WMessageBox::Message(form, "Error opening default.txt in ChooseDirectory.",
                          "this file should be in your ZEPH-NT directory", BoxA);
 }
 
 // Offers the rename of an older file name of the baseline step.
-void offerRename(WMessageBox *prompt, WWindow *form, const WString &dir, const char *oldName,
-                 const char *newName) {
+void offerRename(WMessageBox* prompt, WWindow* form, const WString& dir, const char* oldName,
+                 const char* newName) {
     if (!filePresent(dir + oldName))
         return;
     WString caption = WString("A ") + oldName + " file was found. Do you want to rename it to \"" +
@@ -45,16 +45,10 @@ void offerRename(WMessageBox *prompt, WWindow *form, const WString &dir, const c
 
 } // namespace
 
-void mainmenu::readControlValues(std::istream &in) {
-    std::string line;
-    readLine(in, line);
-    DatabaseLine = line;
-    line.clear();
-    readLine(in, line);
-    StartStopLine = line;
-    line.clear();
-    readLine(in, line);
-    NumberReader numbers(line);
+void mainmenu::readControlValues(std::istream& in) {
+    DatabaseLine = nextLine(in);
+    StartStopLine = nextLine(in);
+    NumberReader numbers(nextLine(in));
     int skipped = 0;
     numbers >> Interval >> ElevationCutoff >> ObservationCount >> PreciseFlag >> skipped >>
         skipped >> ExcludedCount;
@@ -66,21 +60,12 @@ void mainmenu::readControlValues(std::istream &in) {
         numbers >> satellite;
         ExcludedSatellites[i] = static_cast<int>(satellite);
     }
-    for (int i = 0; i < ObservationCount; ++i) {
-        line.clear();
-        readLine(in, line);
-        ObservationFiles[i] = line;
-    }
-    line.clear();
-    readLine(in, line);
-    BroadcastFile = line;
-    line.clear();
-    readLine(in, line);
-    PreciseFile = line;
-    line.clear();
-    readLine(in, line);
-    NumberReader flags(line);
-    for (int &flag : PlotFlags)
+    for (int i = 0; i < ObservationCount; ++i)
+        ObservationFiles[i] = nextLine(in);
+    BroadcastFile = nextLine(in);
+    PreciseFile = nextLine(in);
+    NumberReader flags(nextLine(in));
+    for (int& flag : PlotFlags)
         flags >> flag;
 
     if (ObservationCount >= 2)
@@ -93,30 +78,20 @@ void mainmenu::readControlValues(std::istream &in) {
     MergeRINEXFilesItem->Check();
 }
 
-void mainmenu::readDefaultValues(std::istream &in) {
-    std::string line;
-    readLine(in, line);
-    readLine(in, line);
-    line.clear();
-    readLine(in, line);
-    NumberReader(line) >> Interval >> ElevationCutoff;
-    line.clear();
-    readLine(in, line);
-    NumberReader flags(line);
-    for (int &flag : PlotFlags)
+void mainmenu::readDefaultValues(std::istream& in) {
+    nextLine(in);
+    nextLine(in);
+    NumberReader(nextLine(in)) >> Interval >> ElevationCutoff;
+    NumberReader flags(nextLine(in));
+    for (int& flag : PlotFlags)
         flags >> flag;
-    line.clear();
-    readLine(in, line);
-    NumberReader(line) >> ExcludedCount;
+    NumberReader(nextLine(in)) >> ExcludedCount;
     ExcludedCount = std::clamp(ExcludedCount, 0, MaxExcludedSatellites);
-    for (int i = 0; i < ExcludedCount; ++i) {
-        line.clear();
-        readLine(in, line);
-        NumberReader(line) >> ExcludedSatellites[i];
-    }
+    for (int i = 0; i < ExcludedCount; ++i)
+        NumberReader(nextLine(in)) >> ExcludedSatellites[i];
 }
 
-bool mainmenu::ChooseDirectoryClick(WObject *, WEventData &) {
+bool mainmenu::ChooseDirectoryClick(WObject*, WEventData&) {
     ObservationFiles.SetCount(MaxObservationFiles);
     ObservationCount = 0;
     ExcludedCount = 0;
@@ -139,12 +114,12 @@ bool mainmenu::ChooseDirectoryClick(WObject *, WEventData &) {
     dataDir.close();
     WProcess::SetCurrentDirectory(DataDirectory);
 
-    for (WMenuItem *item : {BroadcastEphemerisItem, ObservationFilesItem, PreciseEphemerisItem,
+    for (WMenuItem* item : {BroadcastEphemerisItem, ObservationFilesItem, PreciseEphemerisItem,
                             InputFileSummaryItem}) {
         item->Enable();
         item->Uncheck();
     }
-    for (WMenuItem *item : {EditPOMFileInformationItem, POMFileSummaryItem, MergeRINEXFilesItem,
+    for (WMenuItem* item : {EditPOMFileInformationItem, POMFileSummaryItem, MergeRINEXFilesItem,
                             TripleDifferenceSolutionItem, ReferenceStationsSatellitesItem,
                             CycleSlipEditingItem, BaselineProcessingItem}) {
         item->Gray();
@@ -158,11 +133,15 @@ bool mainmenu::ChooseDirectoryClick(WObject *, WEventData &) {
         reportDefaultMissing(this);
         return true;
     }
+    // The antenna file is named on the 14th line after the marker.
     std::string antennaName;
     if (findMarker(defaults, "C::QX")) {
+        int after = 0;
         std::string line;
-        for (int i = 0; i < 14 && readLine(defaults, line); ++i)
-            antennaName = i == 13 ? line : std::string();
+        while (after < 14 && readLine(defaults, line))
+            ++after;
+        if (after == 14)
+            antennaName = line;
     }
     defaults.close();
 
@@ -203,8 +182,8 @@ bool mainmenu::ChooseDirectoryClick(WObject *, WEventData &) {
         EditPOMFileInformationItem->Enable();
         EditPOMFileInformationItem->Check();
     }
-    auto present = [&](const char *name) { return filePresent(DataDirectory + name); };
-    auto enableAndCheck = [](WMenuItem *item) {
+    auto present = [&](const char* name) { return filePresent(DataDirectory + name); };
+    auto enableAndCheck = [](WMenuItem* item) {
         item->Enable();
         item->Check();
     };

@@ -23,9 +23,9 @@ constexpr auto G = WMenuState::Grayed;
 constexpr auto D = WMenuState::Disabled;
 
 // A popup whose items are separated from each other.
-WMenuTemplateEntry popup(const char *text, std::initializer_list<WMenuTemplateItem> items) {
+WMenuTemplateEntry popup(const char* text, std::initializer_list<WMenuTemplateItem> items) {
     WMenuTemplateEntry entry{text, true, 0, E, {}};
-    for (const WMenuTemplateItem &item : items) {
+    for (const WMenuTemplateItem& item : items) {
         if (!entry.items.empty())
             entry.items.push_back({0, "", E});
         entry.items.push_back(item);
@@ -87,7 +87,7 @@ WIconTemplate mainIcon() {
 
 } // namespace
 
-WModule &ProgramModule() {
+WModule& ProgramModule() {
     static WModule module = [] {
         WModule m;
         m.AddDialog("ID_mainmenu", mainDialog());

@@ -36,6 +36,6 @@ enum MenuId : int {
 inline constexpr int ID_mainmenu_icon = 100;
 
 // The program's own resource module.
-WModule &ProgramModule();
+WModule& ProgramModule();
 
 } // namespace mainmenu

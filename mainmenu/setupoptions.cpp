@@ -12,7 +12,7 @@ namespace {
 
 // Opens an option form that lives for the handler and checks its item, whatever the form
 // reports.
-template <class Form> void editOptions(mainmenu *form, WMenuItem *item) {
+template <class Form> void editOptions(mainmenu* form, WMenuItem* item) {
     Form options;
     options.Create(form);
     item->Check();
@@ -21,39 +21,39 @@ template <class Form> void editOptions(mainmenu *form, WMenuItem *item) {
 } // namespace
 
 void mainmenu::enableOptionsAndRun() {
-    for (WMenuItem *item :
+    for (WMenuItem* item :
          {MergeRINEXFilesItem, TripleDifferenceSolutionItem, ReferenceStationsSatellitesItem,
           CycleSlipEditingItem, BaselineProcessingItem, RunItem})
         item->Enable();
 }
 
-bool mainmenu::MergeRINEXFiles_Click(WObject *, WEventData &) {
+bool mainmenu::MergeRINEXFiles_Click(WObject*, WEventData&) {
     editOptions<merge>(this, MergeRINEXFilesItem);
     return true;
 }
 
-bool mainmenu::TripleDifferenceSolution_Click(WObject *, WEventData &) {
+bool mainmenu::TripleDifferenceSolution_Click(WObject*, WEventData&) {
     editOptions<rp_options>(this, TripleDifferenceSolutionItem);
     return true;
 }
 
-bool mainmenu::ReferenceStationsSatellites_Click(WObject *, WEventData &) {
+bool mainmenu::ReferenceStationsSatellites_Click(WObject*, WEventData&) {
     editOptions<kav_form>(this, ReferenceStationsSatellitesItem);
     return true;
 }
 
-bool mainmenu::CycleSlipEditing_Click(WObject *, WEventData &) {
+bool mainmenu::CycleSlipEditing_Click(WObject*, WEventData&) {
     editOptions<editform>(this, CycleSlipEditingItem);
     return true;
 }
 
-bool mainmenu::BaselineProcessing_Click(WObject *, WEventData &) {
+bool mainmenu::BaselineProcessing_Click(WObject*, WEventData&) {
     BaselineForm.Create(this, nullptr);
     BaselineProcessingItem->Check();
     return true;
 }
 
-bool mainmenu::Run_Click(WObject *, WEventData &) {
+bool mainmenu::Run_Click(WObject*, WEventData&) {
     RunForm = new runm;
     RunForm->Create(this);
     return true;

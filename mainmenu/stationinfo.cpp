@@ -13,7 +13,7 @@ constexpr int MaxPathLength = 64;
 
 } // namespace
 
-bool mainmenu::EditPOMFileInformation_Click(WObject *, WEventData &) {
+bool mainmenu::EditPOMFileInformation_Click(WObject*, WEventData&) {
     PomEditForm = new PomForm;
     struct Refusal {
         bool refused;
@@ -31,7 +31,7 @@ bool mainmenu::EditPOMFileInformation_Click(WObject *, WEventData &) {
         {ObservationCount < 2, " You need at least two RINEX observation files !!",
          " Please choose 2 or more *.??o files in Input Files"},
     };
-    for (const Refusal &r : refusals)
+    for (const Refusal& r : refusals)
         if (r.refused) {
             WMessageBox::Message(this, r.caption, r.text, WMBOk);
             return true;
@@ -45,7 +45,7 @@ bool mainmenu::EditPOMFileInformation_Click(WObject *, WEventData &) {
     return true;
 }
 
-bool mainmenu::POMSummary_Click(WObject *, WEventData &) {
+bool mainmenu::POMSummary_Click(WObject*, WEventData&) {
     PomSummary summary;
     summary.Create(this);
     POMFileSummaryItem->Check();

@@ -6,7 +6,7 @@
 
 namespace mainmenu {
 
-bool openForReading(const WString &path, std::ifstream &in) {
+bool openForReading(const WString& path, std::ifstream& in) {
     std::error_code ec;
     if (path.GetEmpty() || std::filesystem::is_directory(path.str(), ec))
         return false;
@@ -14,12 +14,12 @@ bool openForReading(const WString &path, std::ifstream &in) {
     return in.is_open();
 }
 
-bool filePresent(const WString &path) {
+bool filePresent(const WString& path) {
     std::ifstream in;
     return openForReading(path, in);
 }
 
-bool readLine(std::istream &in, std::string &line) {
+bool readLine(std::istream& in, std::string& line) {
     if (!std::getline(in, line))
         return false;
     if (!line.empty() && line.back() == '\r')
@@ -29,7 +29,13 @@ bool readLine(std::istream &in, std::string &line) {
     return true;
 }
 
-bool findMarker(std::istream &in, const char *marker) {
+std::string nextLine(std::istream& in) {
+    std::string line;
+    readLine(in, line);
+    return line;
+}
+
+bool findMarker(std::istream& in, const char* marker) {
     std::string line;
     while (readLine(in, line))
         if (line.compare(0, 5, marker) == 0)
@@ -41,7 +47,7 @@ WString programDirectory() {
     return WApplication::GetProgramFilePath().GetDirectory();
 }
 
-WString stationFilePath(const WString &observationPath) {
+WString stationFilePath(const WString& observationPath) {
     return observationPath.Substring(0, observationPath.GetLength() - 3) + "rin";
 }
 

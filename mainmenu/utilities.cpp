@@ -6,7 +6,7 @@
 
 namespace mainmenu {
 
-void mainmenu::launch(const WString &commandLine, const WString &workingDirectory) {
+void mainmenu::launch(const WString& commandLine, const WString& workingDirectory) {
     WString remembered = WProcess::GetCurrentDirectory();
     WProcess::SetCurrentDirectory(workingDirectory);
     ChildProcess.Start(commandLine);
@@ -14,27 +14,27 @@ void mainmenu::launch(const WString &commandLine, const WString &workingDirector
     WProcess::SetCurrentDirectory(remembered);
 }
 
-bool mainmenu::Viewafile_Click(WObject *, WEventData &) {
+bool mainmenu::Viewafile_Click(WObject*, WEventData&) {
     launch("notepad.exe", DataDirectory);
     return true;
 }
 
-bool mainmenu::StartthePLOTprogram_Click(WObject *, WEventData &) {
+bool mainmenu::StartthePLOTprogram_Click(WObject*, WEventData&) {
     launch(programDirectory() + "gravo.exe", DataDirectory);
     return true;
 }
 
-bool mainmenu::POINT_Click(WObject *, WEventData &) {
+bool mainmenu::POINT_Click(WObject*, WEventData&) {
     launch(programDirectory() + "point.exe", DataDirectory);
     return true;
 }
 
-bool mainmenu::CORVASK_Click(WObject *, WEventData &) {
+bool mainmenu::CORVASK_Click(WObject*, WEventData&) {
     launch(programDirectory() + "corvask.exe", DataDirectory);
     return true;
 }
 
-bool mainmenu::QUORVAT_Click(WObject *, WEventData &) {
+bool mainmenu::QUORVAT_Click(WObject*, WEventData&) {
     WString remembered = WProcess::GetCurrentDirectory();
     WProcess::SetCurrentDirectory(DataDirectory);
     if (!filePresent("gfile.inp")) {
@@ -50,7 +50,7 @@ bool mainmenu::QUORVAT_Click(WObject *, WEventData &) {
 }
 
 // The editor stays in the output directory afterwards.
-bool mainmenu::TEXTEDITOR_Click(WObject *, WEventData &) {
+bool mainmenu::TEXTEDITOR_Click(WObject*, WEventData&) {
     std::ifstream defaults;
     if (!openForReading(programDirectory() + "default.txt", defaults)) {
         WMessageBox::Message(this, "Error opening default.txt in TEXTEDITOR_Click.",
@@ -67,7 +67,7 @@ bool mainmenu::TEXTEDITOR_Click(WObject *, WEventData &) {
     return true;
 }
 
-bool mainmenu::HelpwithusingZEPHNT_Click(WObject *, WEventData &) {
+bool mainmenu::HelpwithusingZEPHNT_Click(WObject*, WEventData&) {
     WString remembered = WProcess::GetCurrentDirectory();
     const WString programDir = programDirectory();
     std::ifstream defaults;
@@ -87,13 +87,13 @@ bool mainmenu::HelpwithusingZEPHNT_Click(WObject *, WEventData &) {
     return true;
 }
 
-bool mainmenu::TAMBRELL_Click(WObject *, WEventData &) {
+bool mainmenu::TAMBRELL_Click(WObject*, WEventData&) {
     BatchForm = new sess_list;
     BatchForm->Create(this);
     return true;
 }
 
-bool mainmenu::AboutZEPHNT_Click(WObject *, WEventData &) {
+bool mainmenu::AboutZEPHNT_Click(WObject*, WEventData&) {
     AboutBox.Create(this);
     return true;
 }
