@@ -24,6 +24,7 @@ struct Unit {
     std::vector<char> buf; // read buffer; bytes [pos, len) not yet consumed
     std::size_t pos = 0, len = 0;
     bool eof = false;
+    bool failed = false; // the last read was refused by the system
     long nread = 0;
 };
 
@@ -50,7 +51,19 @@ bool same_word(std::string_view a, std::string_view word) {
     return true;
 }
 
-// Makes at least one unread byte available; false at the end of the file.
+// Reads up to n bytes into dst; a read that the system refuses is not the end of the file.
+std::size_t readsome(Unit& u, char* dst, std::size_t n) {
+    const std::size_t got = std::fread(dst, 1, n, u.f);
+    u.failed = got == 0 && std::ferror(u.f);
+    if (u.failed)
+        std::clearerr(u.f);
+    else if (got == 0)
+        u.eof = true;
+    return got;
+}
+
+// Makes at least one unread byte available; false at the end of the file or when the
+// read failed.
 bool fill(Unit& u) {
     if (u.pos < u.len)
         return true;
@@ -59,16 +72,14 @@ bool fill(Unit& u) {
     if (u.buf.size() < CHUNK)
         u.buf.resize(CHUNK);
     u.pos = 0;
-    u.len = std::fread(u.buf.data(), 1, u.buf.size(), u.f);
-    if (u.len == 0)
-        u.eof = true;
+    u.len = readsome(u, u.buf.data(), u.buf.size());
     return u.len > 0;
 }
 
 // The next line of a formatted unit, without its line feed.
 int nextline(Unit& u, std::string_view& line) {
     if (!fill(u))
-        return IOS_EOF;
+        return u.failed ? IOS_READFAIL : IOS_EOF;
     for (;;) {
         const char* start = u.buf.data() + u.pos;
         const void* nl = std::memchr(start, '\n', u.len - u.pos);
@@ -90,9 +101,9 @@ int nextline(Unit& u, std::string_view& line) {
         u.len = have;
         std::size_t got = 0;
         if (!u.eof) {
-            got = std::fread(u.buf.data() + have, 1, u.buf.size() - have, u.f);
-            if (got == 0)
-                u.eof = true;
+            got = readsome(u, u.buf.data() + have, u.buf.size() - have);
+            if (u.failed)
+                return IOS_READFAIL;
         }
         u.len = have + got;
         if (got == 0) {
@@ -245,6 +256,7 @@ int uopen(int lu, std::string_view name, std::string_view status, std::string_vi
     u.recl = recl > 0 ? std::size_t(recl) : 0;
     u.pos = u.len = 0;
     u.eof = false;
+    u.failed = false;
     u.nread = 0;
     if (u.writing)
         std::setvbuf(f, nullptr, _IOFBF, CHUNK);

@@ -17,14 +17,15 @@ constexpr int LU_CONSOLE = 6;
 constexpr int MAXUNIT = 999;
 
 // Statuses besides 0 (success), IOS_EOF and the system's errno of a failed open.
-constexpr int IOS_EOF = -1;          // end of file met by a read
-constexpr int IOS_NOTOPEN = 5001;    // unit number not connected to a file, or out of range
-constexpr int IOS_WRONGFORM = 5002;  // formatted operation on an unformatted unit, or back
-constexpr int IOS_BADWORD = 5003;    // status or form word not known
-constexpr int IOS_BADFRAME = 5006;   // unformatted record with broken length words
-constexpr int IOS_SHORTREC = 5008;   // unformatted record shorter than the items read
-constexpr int IOS_BADVALUE = 5010;   // field or free-format item that does not convert
-constexpr int IOS_WRITEFAIL = 5020;  // the system refused a write
+constexpr int IOS_EOF = -1;         // end of file met by a read
+constexpr int IOS_NOTOPEN = 5001;   // unit number not connected to a file, or out of range
+constexpr int IOS_WRONGFORM = 5002; // formatted operation on an unformatted unit, or back
+constexpr int IOS_BADWORD = 5003;   // status or form word not known
+constexpr int IOS_READFAIL = 5005;  // the system refused a read
+constexpr int IOS_BADFRAME = 5006;  // unformatted record with broken length words
+constexpr int IOS_SHORTREC = 5008;  // unformatted record shorter than the items read
+constexpr int IOS_BADVALUE = 5010;  // field or free-format item that does not convert
+constexpr int IOS_WRITEFAIL = 5020; // the system refused a write
 
 // Opens unit lu on the file name (trailing blanks are not part of it). status: "OLD"
 // (must exist; opened for reading), "NEW" (must not exist), "UNKNOWN" or "REPLACE"

@@ -31,7 +31,9 @@ int itrunc(double v) {
 }
 
 // Nearest integer, halves away from zero.
-int nint(double v) { return itrunc(v < 0 ? v - 0.5 : v + 0.5); }
+int nint(double v) {
+    return itrunc(v < 0 ? v - 0.5 : v + 0.5);
+}
 
 [[noreturn]] void readfault(int ios, int lu, std::string_view label) {
     errread(LUSUM, ios, lu, label);
@@ -62,8 +64,7 @@ void readbuf(std::string& buf, std::string_view label) {
 std::string number(double v) {
     std::string s;
     putfix(s, v, 16, 3);
-    return s.substr(s.find_first_not_of(' ') == std::string::npos ? 0
-                                                                   : s.find_first_not_of(' '));
+    return s.substr(s.find_first_not_of(' ') == std::string::npos ? 0 : s.find_first_not_of(' '));
 }
 
 } // namespace

@@ -13,6 +13,8 @@
 #include "messages.h"
 #include "positions.h"
 #include "precise.h"
+#include "rinexhdr.h"
+#include "rinexobs.h"
 #include "units.h"
 
 namespace obsmerge {
@@ -137,8 +139,10 @@ void startup(RunState& st) {
     blank();
 
     rdinp(st.ctl, st.rnxnam, st.svexcl, st.staid);
+    fopen(st.ctl.nsta, st.rnxnam, LUOBS0);
 
     progress("READING RINEX OBSERVATION FILE HEADERS");
+    rinex(st.ctl.nsta, LUOBS0, st.rnxnam, st.staxyz, st.antneu);
 
     progress("INITIALIZE STATION INFO");
 
@@ -172,6 +176,11 @@ void eploop(RunState& st) {
             break;
         if (st.irec % 25 == 0)
             reccount(st.irec, st.tepoch);
+        rdobsf(st.irec, st.tepoch, ctl.nsta, st.nstact, st.rnxnam, LUOBS0, st.tsta, st.phsobs,
+               st.rngobs, st.phsrd, st.rngrd, st.nsvsta, st.svsta, st.nsvep, st.svep, st.needrd,
+               st.ststat, st.gapcnt, st.phsaux);
+        if ((ctl.nsta >= 2 && st.nstact < 2) || (ctl.nsta == 1 && st.nstact < 1))
+            break;
 
         svpos(ctl.iprec, st.nsvep, st.svep, st.tepoch, LUPREC, ctl.pname, st.NWEPH, st.svexcl,
               st.svxyz, st.svvel);

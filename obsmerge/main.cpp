@@ -1,3 +1,5 @@
 #include "kolvane.h"
 
-int main() { obsmerge::kolvane(); }
+int main() {
+    obsmerge::kolvane();
+}

@@ -21,11 +21,11 @@ inline constexpr double FREQL1 = 1575420000.0;           // Hz
 inline constexpr double FREQL2 = 1227600000.0;           // Hz
 
 // Units of the run.
-inline constexpr int LUSUM = 9;    // summary file
-inline constexpr int LUTMP = 10;   // control file, navigation file, observation database
-inline constexpr int LUOR = 11;    // orbit database
-inline constexpr int LUPREC = 12;  // precise ephemeris
-inline constexpr int LUOBS0 = 19;  // observation file of station i on LUOBS0 + i
+inline constexpr int LUSUM = 9;   // summary file
+inline constexpr int LUTMP = 10;  // control file, navigation file, observation database
+inline constexpr int LUOR = 11;   // orbit database
+inline constexpr int LUPREC = 12; // precise ephemeris
+inline constexpr int LUOBS0 = 19; // observation file of station i on LUOBS0 + i
 
 // Control values of the run, as the control file gives them.
 struct Control {
@@ -46,8 +46,8 @@ struct Control {
 template <class T> using PerSta = Table<T, MAXST>;
 template <class T> using PerSv = Table<T, MAXSV>;
 using StaVec = Table<double, MAXST, 3>;
-using SvSta2 = Table<double, MAXSV, MAXST, 2>;  // (satellite, station, frequency)
-using StaSv3 = Table<double, MAXST, MAXSV, 3>;  // (station, satellite, curve)
+using SvSta2 = Table<double, MAXSV, MAXST, 2>; // (satellite, station, frequency)
+using StaSv3 = Table<double, MAXST, MAXSV, 3>; // (station, satellite, curve)
 using StaSv3i = Table<int, MAXST, MAXSV, 3>;
 using SvStaD = Table<double, MAXSV, MAXST>;
 using SvStaI = Table<int, MAXSV, MAXST>;
@@ -86,8 +86,8 @@ struct RunState {
     StaSv3 rclk, phsrng;
     SvSta2 phscor, rngcor, phsaux;
     StaSv3 pmrval, ionval, wlnval, covval;
-    StaSv3 elvmax, elvmin, phsmax, phsmin, clkmax, clkmin, pmrmax, pmrmin, ionmax, ionmin,
-        wlnmax, wlnmin, covmax, covmin;
+    StaSv3 elvmax, elvmin, phsmax, phsmin, clkmax, clkmin, pmrmax, pmrmin, ionmax, ionmin, wlnmax,
+        wlnmin, covmax, covmin;
     StaSv3 phsfst, pmrfst, ionfst, wlnfst;
     StaSv3i phscnt, pmrcnt, ioncnt, wlncnt;
     SvStaI nobs, nion;

@@ -215,6 +215,19 @@ TEST_F(Units, LastLineWithoutLineFeedAndLongLines) {
     EXPECT_EQ(uread(31, v), IOS_EOF);
 }
 
+TEST_F(Units, ARefusedReadIsAReadErrorNotTheEndOfTheFile) {
+    // A directory opens for reading, but the system refuses to read it.
+    const std::string d = tmpfile("a-directory");
+    std::filesystem::create_directory(d);
+    ASSERT_EQ(uopen(31, d), 0);
+    std::string_view v;
+    EXPECT_EQ(uread(31, v), IOS_READFAIL);
+    std::string f(4, '#');
+    EXPECT_EQ(uread(31, f), IOS_READFAIL);
+    EXPECT_EQ(f, "####");
+    uclose(31);
+}
+
 TEST_F(Units, OpenFaultsGiveTheSystemStatus) {
     EXPECT_EQ(uopen(32, tmpfile("does-not-exist"), "OLD", "FORMATTED"), ENOENT);
     EXPECT_FALSE(uisopen(32));

@@ -43,7 +43,9 @@ std::string Job::read(const std::string& name) const {
     return s.str();
 }
 
-bool Job::exists(const std::string& name) const { return fs::exists(dir_ + "/" + name); }
+bool Job::exists(const std::string& name) const {
+    return fs::exists(dir_ + "/" + name);
+}
 
 Result Job::run(int timeout_s) const {
     Result r;
@@ -114,7 +116,26 @@ std::vector<std::string> masked(const std::string& text) {
     return out;
 }
 
-std::string testdata(const std::string& name) { return std::string(OBSMERGE_TEST_DATA) + "/" + name; }
-std::string example(const std::string& name) { return std::string(SHARED_EXAMPLES) + "/" + name; }
+std::vector<std::string> counterLines(const std::string& console) {
+    std::vector<std::string> out;
+    for (const auto& l : lines(console))
+        if (l.rfind(" kolvane(", 0) == 0)
+            out.push_back(l);
+    return out;
+}
+
+std::size_t indexOf(const std::vector<std::string>& v, const std::string& prefix) {
+    for (std::size_t i = 0; i < v.size(); ++i)
+        if (v[i].rfind(prefix, 0) == 0)
+            return i;
+    return v.size();
+}
+
+std::string testdata(const std::string& name) {
+    return std::string(OBSMERGE_TEST_DATA) + "/" + name;
+}
+std::string example(const std::string& name) {
+    return std::string(SHARED_EXAMPLES) + "/" + name;
+}
 
 } // namespace e2e

@@ -12,14 +12,14 @@ struct Result {
 
 class Job {
   public:
-    Job();                      // makes a fresh directory
-    ~Job();                     // removes it
+    Job();  // makes a fresh directory
+    ~Job(); // removes it
     const std::string& dir() const { return dir_; }
     void write(const std::string& name, const std::string& text) const;
     void copy(const std::string& from, const std::string& name) const;
     std::string read(const std::string& name) const; // "" when missing
     bool exists(const std::string& name) const;
-    Result run(int timeout_s = 300) const;           // kolvane in dir()
+    Result run(int timeout_s = 300) const; // kolvane in dir()
 
   private:
     std::string dir_;
@@ -31,6 +31,12 @@ std::vector<std::string> lines(const std::string& text);
 // Lines with the clock time stamps of progress and termination lines masked as
 // "@ MM/DD/YY HH:MM:SS.hh" and "AT MM/DD/YY HH:MM", so runs can be compared exactly.
 std::vector<std::string> masked(const std::string& text);
+
+// The record counter lines of a console text.
+std::vector<std::string> counterLines(const std::string& console);
+
+// Index of the first line that begins with prefix; lines.size() when none does.
+std::size_t indexOf(const std::vector<std::string>& lines, const std::string& prefix);
 
 // Path of a file of the repository's test data or examples.
 std::string testdata(const std::string& name);

@@ -90,7 +90,7 @@ TEST(Tsecwk, SecondsOfWeek) {
 TEST(Svpos, BroadcastAndPreciseAgree) {
     Summary sum;
     bceph.reset();
-    ASSERT_EQ(bcread(LUTMP, data("brdc0010.21n"), MJD0, MJD0 + 1), 0);
+    ASSERT_EQ(bcread(LUTMP, data("job-2021-001/brdc0010.21n"), MJD0, MJD0 + 1), 0);
     int nweph = 0;
     ASSERT_EQ(ieph(LUPREC, data("igs21385.sp3"), nweph), 0);
     const std::string pname = fixed(data("igs21385.sp3"), 64);
@@ -139,7 +139,7 @@ TEST(Svpos, SatelliteWithoutOrbitWarnedOnceAndExcluded) {
     for (int iprec : {0, 1}) {
         Summary sum;
         bceph.reset();
-        ASSERT_EQ(bcread(LUTMP, data("brdc0010.21n"), MJD0, MJD0 + 1), 0);
+        ASSERT_EQ(bcread(LUTMP, data("job-2021-001/brdc0010.21n"), MJD0, MJD0 + 1), 0);
         int nweph = 0;
         ASSERT_EQ(ieph(LUPREC, data("igs21385.sp3"), nweph), 0);
         auto ep = std::make_unique<Epoch>();

@@ -17,21 +17,6 @@ void exampleJob(const e2e::Job& job, const std::string& startstop) {
                                  "0 0 0 0 0 0 0\n");
 }
 
-std::vector<std::string> counterLines(const std::string& console) {
-    std::vector<std::string> out;
-    for (const auto& l : e2e::lines(console))
-        if (l.rfind(" kolvane(", 0) == 0)
-            out.push_back(l);
-    return out;
-}
-
-std::size_t indexOf(const std::vector<std::string>& v, const std::string& prefix) {
-    for (std::size_t i = 0; i < v.size(); ++i)
-        if (v[i].rfind(prefix, 0) == 0)
-            return i;
-    return v.size();
-}
-
 } // namespace
 
 TEST(RunFlow, RecordCounterLinesShowTheRecordEpochWithinTheStopTolerance) {
@@ -57,7 +42,7 @@ TEST(RunFlow, RecordCounterLinesShowTheRecordEpochWithinTheStopTolerance) {
         exampleJob(job, c.startstop);
         const e2e::Result r = job.run();
         EXPECT_EQ(r.status, 0);
-        EXPECT_EQ(counterLines(r.console), c.counters);
+        EXPECT_EQ(e2e::counterLines(r.console), c.counters);
         const std::string sum = job.read("kolvane.sum");
         EXPECT_EQ(sum.find(" kolvane(1310.18) - rec"), std::string::npos); // console only
         const auto con = e2e::lines(r.console);
@@ -94,8 +79,7 @@ TEST(RunFlow, SummaryHeadAndProgressLines) {
                            "WRITE THE ECLIPSING SATELLITE SUMMARY"};
     std::size_t last = 0;
     for (const char* s : steps) {
-        const std::size_t i =
-            std::find(sum.begin(), sum.end(), progress(s)) - sum.begin();
+        const std::size_t i = std::find(sum.begin(), sum.end(), progress(s)) - sum.begin();
         ASSERT_LT(i, sum.size()) << s;
         EXPECT_GT(i, last) << s;
         if (std::string(s) != "FINISH READING DATA") {
@@ -103,14 +87,14 @@ TEST(RunFlow, SummaryHeadAndProgressLines) {
         }
         last = i;
     }
-    const std::size_t b = indexOf(sum, progress("READING BROADCAST FILE"));
+    const std::size_t b = e2e::indexOf(sum, progress("READING BROADCAST FILE"));
     EXPECT_EQ(sum[b + 1], "     brdc0010.21n" + std::string(52, ' '));
     EXPECT_EQ(sum.back(), " NORMAL TERMINATION AT MM/DD/YY HH:MM");
     EXPECT_EQ(sum[sum.size() - 2], "");
     // the console carries the progress lines but not the head or the echo
     const auto con = e2e::masked(r.console);
-    EXPECT_EQ(indexOf(con, " KOLVANE VERSION"), con.size());
-    EXPECT_LT(indexOf(con, progress("START  READING DATA")), con.size());
+    EXPECT_EQ(e2e::indexOf(con, " KOLVANE VERSION"), con.size());
+    EXPECT_LT(e2e::indexOf(con, progress("START  READING DATA")), con.size());
 }
 
 TEST(RunFlow, StopBeforeStartRunsNoRecord) {
@@ -118,8 +102,8 @@ TEST(RunFlow, StopBeforeStartRunsNoRecord) {
     exampleJob(job, "2021 1 1 1 0 0 2021 1 1 0 0 0");
     const e2e::Result r = job.run();
     const auto sum = e2e::masked(job.read("kolvane.sum"));
-    const std::size_t s = indexOf(sum, " START  READING DATA");
+    const std::size_t s = e2e::indexOf(sum, " START  READING DATA");
     ASSERT_LT(s + 1, sum.size());
     EXPECT_EQ(sum[s + 1].substr(0, 20), " FINISH READING DATA");
-    EXPECT_TRUE(counterLines(r.console).empty());
+    EXPECT_TRUE(e2e::counterLines(r.console).empty());
 }

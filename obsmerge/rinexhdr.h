@@ -1,0 +1,71 @@
+// RINEX 2 observation file headers: the files are opened on their units, every header is
+// read into the station header table obshdr, and each file is left just after its header
+// for the epoch reader. Only RINEX below 3.0 in GPS time is accepted.
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "run.h"
+
+namespace obsmerge {
+
+inline constexpr int MAXTYP = 28; // observation types a station may have
+
+// Termination statuses of a refused header.
+inline constexpr int IOS_RNXVERSION = 92; // RINEX version 3.0 or more
+inline constexpr int IOS_TYPECOUNT = 502; // type count missing or given twice
+inline constexpr int IOS_MANYTYPES = 102; // more than MAXTYP types
+inline constexpr int IOS_TFIRSTSYS = 202; // time of first observation not in GPS time
+inline constexpr int IOS_TLASTSYS = 302;  // time of last observation not in GPS time
+
+// The station header table of the run: station s = 1..MAXST, satellite n = 1..MAXSV
+// (svnum), type t = 1..MAXTYP. Texts are fixed-length and blank-padded.
+struct ObsHdr {
+    Table<double, MAXST> tfirst;        // TIME OF FIRST OBS as tday, 0 when none
+    Table<double, MAXST> tlast;         // TIME OF LAST OBS as tday, 0 when none
+    Table<double, MAXST> obsint;        // INTERVAL in seconds, 0 when none
+    Table<int, MAXST, MAXSV> prnlst;    // satellites of "PRN / # OF OBS" in file order
+    Table<int, MAXST> ntypes;           // observation types, 0..MAXTYP
+    Table<int, MAXST, 2, MAXSV> wlfact; // wavelength factor L1 (1), L2 (2); -1 not given
+    int nprn = 0;                       // "PRN / # OF OBS" satellites of the header being read
+    int nprntp = 0; // types of the last such satellite whose counts have been read
+    Table<int, MAXST, MAXSV, MAXTYP> nobsprn; // observation counts per satellite and type
+    Table<int, MAXST> nsvhdr;                 // "# OF SATELLITES"
+    Table<std::string, MAXST, MAXTYP> obstyp; // type codes, 2 characters; blank = none
+    Table<std::string, MAXST> mrknum;         // MARKER NUMBER, 20 characters
+    Table<std::string, MAXST> mrknam;         // MARKER NAME, 60 characters
+    Table<std::string, MAXST> rcvtyp;         // REC # / TYPE / VERS, 60 characters
+    Table<int, MAXST> phsfrq;                 // 1 for an "L1" type plus 2 for an "L2" type
+    Table<int, 4, MAXST> errflg;              // once-only flags of the epoch reader's warnings
+
+    ObsHdr() { reset(); }
+    // Back to the program-start state: numbers 0, texts blank.
+    void reset();
+};
+
+extern ObsHdr obshdr;
+
+// svnum of satellite number n of a system other than GPS: ((n - 1) mod 36) + 37, the
+// remainder taking the sign of n - 1.
+constexpr int svnongps(int n) {
+    return (n - 1) % 36 + 37;
+}
+
+// Opens the observation files rnxnam(1..n) (trailing blanks ignored) for reading on units
+// lu0 + 1 .. lu0 + n; a file that does not open ends the run.
+void fopen(int n, const PerSta<std::string>& rnxnam, int lu0);
+
+// Reads the headers of stations 1..nsta (files on units lu0 + s) into obshdr, after
+// writing each file name to the summary and clearing the station's rows of staxyz and
+// antneu. Returns when every header is read; a refused header ends the run.
+void rinex(int nsta, int lu0, const PerSta<std::string>& rnxnam, StaVec& staxyz, StaVec& antneu);
+
+// Station s's entries of obshdr to their empty values (phsfrq excepted), nprn to 0.
+void hdrinit(int s);
+
+// Interprets one 80-column header line of station s: -1 when it ends the header, 0 when
+// it was handled or ignored, else the status of a field that did not read. A refused
+// version, type count or time system ends the run.
+int hdrline(int s, std::string_view line);
+
+} // namespace obsmerge
