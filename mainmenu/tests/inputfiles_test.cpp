@@ -238,8 +238,12 @@ TEST_F(MainFormTest, KolvaneReadsTheControlValuesAsItsControlFile) {
         fs::remove_all(run);
         fs::create_directories(run);
         fs::copy_file(out / "kolvane.big", run / "kolvane.inp");
-        std::string command =
-            "cd '" + run.string() + "' && '" + KOLVANE_PROGRAM + "' > console.txt 2>&1 < /dev/null";
+        // Observation files that open: the run goes on past the control file and stops
+        // later, for lack of real observations.
+        for (const char* name : {"abcd1210.97o", "efgh1210.97o"})
+            write(run / name, "");
+        std::string command = "cd '" + run.string() + "' && timeout 60 '" + KOLVANE_PROGRAM +
+                              "' > console.txt 2>&1 < /dev/null";
         ASSERT_EQ(std::system(command.c_str()), 0);
         // The control-file echo, then the first progress line after it, no error between.
         std::string summary = slurp(run / "kolvane.sum");
