@@ -1,0 +1,107 @@
+// Input Files: the three file dialogs and the input file summary, which writes the
+// control values to kolvane.big.
+#include "mainmenu.h"
+
+#include "controlvalues.h"
+#include "textfiles.h"
+
+#include <fstream>
+
+namespace mainmenu {
+
+namespace {
+
+struct Filter {
+    const char *description, *pattern;
+};
+
+const Filter navigationFilters[] = {
+    {" Rinex Files (*.??n)", "*.??n"}, {" ORB Files (*.orb)", "*.orb"},
+    {" .99n Files (*.99n)", "*.99n"},  {" .00n Files (*.00n)", "*.00n"},
+    {" .01n Files (*.01n)", "*.01n"},  {" .02n Files (*.02n)", "*.02n"},
+    {" .03n Files (*.03n)", "*.03n"},  {" .04n Files (*.04n)", "*.04n"},
+    {" All Files (*.*)", "*.*"},
+};
+
+const Filter observationFilters[] = {
+    {" Rinex Files (*.??o)", "*.??o"}, {" .99o Files (*.99o)", "*.99o"},
+    {" .00o Files (*.00o)", "*.00o"},  {" .01o Files (*.01o)", "*.01o"},
+    {" .02o Files (*.02o)", "*.02o"},  {" .03o Files (*.03o)", "*.03o"},
+    {" .04o Files (*.04o)", "*.04o"},  {" All Files (*.*)", "*.*"},
+};
+
+const Filter preciseFilters[] = {
+    {" SP3 Files (*.sp3)", "*.sp3"},
+    {" EPH files (*.eph)", "*.eph"},
+    {" SP3c Files (*.sp3c)", "*.sp3c"},
+    {" All Files (*.*)", "*.*"},
+};
+
+// Shows a file dialog starting in the output directory; true when the user chose files.
+template <std::size_t N>
+bool showFileDialog(WFileDialog* dialog, const WString& dir, const Filter (&filters)[N]) {
+    dialog->SetInitialDirectory(dir);
+    dialog->ClearFilters();
+    for (const Filter& f : filters)
+        dialog->AddFilter(f.description, f.pattern);
+    return dialog->Prompt() && dialog->GetFileNames().GetCount() > 0;
+}
+
+} // namespace
+
+bool mainmenu::BroadcastEphemeris_Click(WObject*, WEventData&) {
+    if (showFileDialog(NavigationDialog, DataDirectory, navigationFilters)) {
+        const WArray<WString>& names = NavigationDialog->GetFileNames();
+        BroadcastFile = names[names.GetCount() - 1];
+    }
+    if (!BroadcastFile.GetEmpty())
+        BroadcastEphemerisItem->Check();
+    return true;
+}
+
+bool mainmenu::ObservationFiles_Click(WObject*, WEventData&) {
+    ObservationDialog->SetFileNameBufferLength(8000);
+    ObservationDialog->SetMultipleSelection(true);
+    ObservationCount = 0;
+    if (showFileDialog(ObservationDialog, DataDirectory, observationFilters)) {
+        const WArray<WString>& names = ObservationDialog->GetFileNames();
+        if (ObservationFiles.GetCount() < MaxObservationFiles)
+            ObservationFiles.SetCount(MaxObservationFiles);
+        // Paths keep their case: on this file system another case names another file.
+        for (int i = 0; i < names.GetCount() && ObservationCount < MaxObservationFiles; ++i)
+            ObservationFiles[ObservationCount++] = names[i];
+    }
+    if (ObservationCount >= 2)
+        ObservationFilesItem->Check();
+    return true;
+}
+
+bool mainmenu::PreciseEphemeris_Click(WObject*, WEventData&) {
+    if (showFileDialog(PreciseDialog, DataDirectory, preciseFilters))
+        PreciseFile = PreciseDialog->GetFileNames()[0];
+    if (!PreciseFile.GetEmpty())
+        PreciseEphemerisItem->Check();
+    return true;
+}
+
+bool mainmenu::InputFileSummary_Click(WObject*, WEventData&) {
+    SummaryForm = new FileSummary;
+    WString path = DataDirectory + "kolvane.big";
+    if (PreciseFile.GetLength() > 5)
+        PreciseFlag = 1;
+    std::ofstream out(path.str(), std::ios::trunc);
+    if (!out)
+        WMessageBox::Message(this, " Error opening file:", path, WMBOk);
+    else
+        writeControlValues(out, *this);
+    out.close();
+    SummaryForm->Create(this);
+    InputFileSummaryItem->Check();
+    EditPOMFileInformationItem->Enable();
+    POMFileSummaryItem->Enable();
+    if (filePresent(DataDirectory + "raspide.sum"))
+        enableOptionsAndRun();
+    return true;
+}
+
+} // namespace mainmenu

@@ -1,0 +1,204 @@
+// Input Files: choosing the output directory, which loads the control values of the job
+// and enables the menu by what the directory holds.
+#include "mainmenu.h"
+
+#include "soblet.h"
+#include "textfiles.h"
+
+#include "wapplication.h"
+
+#include <algorithm>
+
+namespace mainmenu {
+
+namespace {
+
+constexpr unsigned BoxA = WMBOk;
+constexpr unsigned BoxB = WMBOk | WMBIconInformation | WMBTaskModal | WMBSetForeground;
+constexpr unsigned YesNoPrompt = WMBYesNo | WMBIconInformation | WMBTaskModal | WMBSetForeground;
+
+// Database and start/stop lines when no control values exist (8 + 7 x 10 blanks).
+const WString blankLine(std::string(78, ' '));
+
+bool isAntex(const std::string& firstLine) {
+    return firstLine.size() >= 73 && firstLine.compare(60, 13, "ANTEX VERSION") == 0;
+}
+
+void reportDefaultMissing(WWindow* form) {
+    WMessageBox::Message(form, "Error opening default.txt in ChooseDirectory.",
+                         "this file should be in your ZEPH-NT directory", BoxA);
+}
+
+// Offers the rename of an older file name of the baseline step.
+void offerRename(WMessageBox* prompt, WWindow* form, const WString& dir, const char* oldName,
+                 const char* newName) {
+    if (!filePresent(dir + oldName))
+        return;
+    WString caption = WString("A ") + oldName + " file was found. Do you want to rename it to \"" +
+                      newName + "\" ?";
+    WString text = WString("Be aware that any existing ") + newName +
+                   " file will not be overwritten.  \n Click Yes to rename it, click No to "
+                   "ignore it (user will enter new menu options).";
+    if (prompt->Prompt(form, caption, text, YesNoPrompt) == WMBResultYes)
+        WCommandInterpreter::Execute(WString("ren ") + oldName + " " + newName);
+}
+
+} // namespace
+
+void mainmenu::readControlValues(std::istream& in) {
+    DatabaseLine = nextLine(in);
+    StartStopLine = nextLine(in);
+    NumberReader numbers(nextLine(in));
+    int skipped = 0;
+    numbers >> Interval >> ElevationCutoff >> ObservationCount >> PreciseFlag >> skipped >>
+        skipped >> ExcludedCount;
+    // The members hold 36 satellites and 200 paths; a longer list is cut there.
+    ExcludedCount = std::clamp(ExcludedCount, 0, MaxExcludedSatellites);
+    ObservationCount = std::clamp(ObservationCount, 0, MaxObservationFiles);
+    for (int i = 0; i < ExcludedCount; ++i) {
+        double satellite = ExcludedSatellites[i];
+        numbers >> satellite;
+        ExcludedSatellites[i] = static_cast<int>(satellite);
+    }
+    for (int i = 0; i < ObservationCount; ++i)
+        ObservationFiles[i] = nextLine(in);
+    BroadcastFile = nextLine(in);
+    PreciseFile = nextLine(in);
+    NumberReader flags(nextLine(in));
+    for (int& flag : PlotFlags)
+        flags >> flag;
+
+    if (ObservationCount >= 2)
+        ObservationFilesItem->Check();
+    if (!PreciseFile.GetEmpty())
+        PreciseEphemerisItem->Check();
+    if (!BroadcastFile.GetEmpty())
+        BroadcastEphemerisItem->Check();
+    MergeRINEXFilesItem->Enable();
+    MergeRINEXFilesItem->Check();
+}
+
+void mainmenu::readDefaultValues(std::istream& in) {
+    nextLine(in);
+    nextLine(in);
+    NumberReader(nextLine(in)) >> Interval >> ElevationCutoff;
+    NumberReader flags(nextLine(in));
+    for (int& flag : PlotFlags)
+        flags >> flag;
+    NumberReader(nextLine(in)) >> ExcludedCount;
+    ExcludedCount = std::clamp(ExcludedCount, 0, MaxExcludedSatellites);
+    for (int i = 0; i < ExcludedCount; ++i)
+        NumberReader(nextLine(in)) >> ExcludedSatellites[i];
+}
+
+bool mainmenu::ChooseDirectoryClick(WObject*, WEventData&) {
+    ObservationFiles.SetCount(MaxObservationFiles);
+    ObservationCount = 0;
+    ExcludedCount = 0;
+    std::fill(std::begin(ExcludedSatellites), std::end(ExcludedSatellites), 0);
+
+    DirectoryDialog chooser;
+    // A cancelled chooser leaves the job as it was.
+    if (!chooser.Create(this))
+        return true;
+    DataDirectory = chooser.GetSelectedDirectory() + "/";
+    WString mfile = DataDirectory + "data.dir";
+
+    std::ofstream dataDir(mfile.str(), std::ios::trunc);
+    if (!dataDir) {
+        WMessageBox::Message(this, "Error opening data.dir in ChooseDirectoryClick.",
+                             "this file should be in your output directory", BoxA);
+        return true;
+    }
+    dataDir << DataDirectory.str() << '\n';
+    dataDir.close();
+    WProcess::SetCurrentDirectory(DataDirectory);
+
+    for (WMenuItem* item : {BroadcastEphemerisItem, ObservationFilesItem, PreciseEphemerisItem,
+                            InputFileSummaryItem}) {
+        item->Enable();
+        item->Uncheck();
+    }
+    for (WMenuItem* item : {EditPOMFileInformationItem, POMFileSummaryItem, MergeRINEXFilesItem,
+                            TripleDifferenceSolutionItem, ReferenceStationsSatellitesItem,
+                            CycleSlipEditingItem, BaselineProcessingItem}) {
+        item->Gray();
+        item->Uncheck();
+    }
+    RunItem->Gray();
+
+    const WString programDir = programDirectory();
+    std::ifstream defaults;
+    if (!openForReading(programDir + "default.txt", defaults)) {
+        reportDefaultMissing(this);
+        return true;
+    }
+    // The antenna file is named on the 14th line after the marker.
+    std::string antennaName;
+    if (findMarker(defaults, "C::QX")) {
+        int after = 0;
+        std::string line;
+        while (after < 14 && readLine(defaults, line))
+            ++after;
+        if (after == 14)
+            antennaName = line;
+    }
+    defaults.close();
+
+    WString antennaPath = programDir + antennaName;
+    std::ifstream antenna;
+    std::string firstLine;
+    if (antennaName.empty() || !openForReading(antennaPath, antenna))
+        WMessageBox::Message(this, " Error: Cannot open antenna file:", antennaPath, BoxB);
+    else
+        readLine(antenna, firstLine);
+    antenna.close();
+    if (!isAntex(firstLine)) {
+        WMessageBox::Message(this, "Error: You must specify an ANTEX file in default.txt!",
+                             "Please exit ZEPH-NT now and correct your default.txt file!", BoxA);
+        deleteLatestForms();
+        PostClose();
+        return true;
+    }
+
+    std::ifstream big;
+    if (openForReading(DataDirectory + "kolvane.big", big)) {
+        readControlValues(big);
+    } else {
+        DatabaseLine = blankLine;
+        StartStopLine = blankLine;
+        if (!openForReading(programDir + "default.txt", defaults)) {
+            reportDefaultMissing(this);
+            return true;
+        }
+        readDefaultValues(defaults);
+    }
+    ChooseOutputDirectoryItem->Check();
+
+    int stationFiles = 0;
+    for (int i = 0; i < ObservationCount; ++i)
+        stationFiles += filePresent(stationFilePath(ObservationFiles[i]));
+    if (stationFiles == ObservationCount) {
+        EditPOMFileInformationItem->Enable();
+        EditPOMFileInformationItem->Check();
+    }
+    auto present = [&](const char* name) { return filePresent(DataDirectory + name); };
+    auto enableAndCheck = [](WMenuItem* item) {
+        item->Enable();
+        item->Check();
+    };
+    if (present("raspide.inp"))
+        enableAndCheck(TripleDifferenceSolutionItem);
+    if (present("hubsite.inp") && present("stree.inp") && present("refprn.big"))
+        enableAndCheck(ReferenceStationsSatellitesItem);
+    if (present("wiskel.hdr"))
+        enableAndCheck(CycleSlipEditingItem);
+    offerRename(PromptBox, this, DataDirectory, "zeph4.hdr", "zephs.hdr");
+    bool header = present("zephs.hdr");
+    offerRename(PromptBox, this, DataDirectory, "zeph4skl.big", "zephsskl.big");
+    if (header && present("zephsskl.big"))
+        enableAndCheck(BaselineProcessingItem);
+    return true;
+}
+
+} // namespace mainmenu

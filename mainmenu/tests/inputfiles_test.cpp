@@ -1,0 +1,262 @@
+#include "mainform_fixture.h"
+
+#include "controlvalues.h"
+
+#include <cstdlib>
+
+using namespace mainmenu;
+using Ids = std::vector<int>;
+
+namespace {
+
+const std::string blanks78(78, ' ');
+
+std::string defaults(const std::string& line3, const std::string& excluded) {
+    return "defaults\n\n" + line3 + "\n  1  0  1  1  1  1  1\n" + excluded +
+           "C::QX\n\n\n\n\n\n\n\n\n\n\n\n\n\nigs05.atx\n";
+}
+
+std::vector<std::pair<std::string, std::string>> filters(const WShown& s) {
+    std::vector<std::pair<std::string, std::string>> list;
+    for (const WShownFilter& f : s.filters)
+        list.emplace_back(f.description, f.pattern);
+    return list;
+}
+
+} // namespace
+
+TEST(ControlValues, IntervalLineFollowsTheFixedColumns) {
+    const int sats[] = {5, 7};
+    // 30 s, 10 degrees, three stations, a precise run, satellites 5 and 7 excluded.
+    EXPECT_EQ(intervalLine(30, 10, 3, 1, 2, sats), "    30    10    3  1  1  1   2  5  7");
+    // Two significant digits: 120 takes exponent form, 7.5 stays.
+    EXPECT_EQ(intervalLine(120, 7.5, 2, 0, 0, sats), "1.2e+02   7.5    2  0  1  1   0");
+    const int flags[] = {1, 0, 1, 1, 0, 1, 1};
+    EXPECT_EQ(plotFlagsLine(flags), "  1  0  1  1  0  1  1");
+}
+
+TEST_F(MainFormTest, FileDialogsStartInTheOutputDirectoryWithTheirFilters) {
+    chooseDirectory(out);
+    WTestSeam::ClearShown();
+    click(ID_BroadcastEphemeris);
+    click(ID_ObservationFiles);
+    click(ID_PreciseEphemeris);
+    const auto& shown = WTestSeam::Shown();
+    ASSERT_EQ(shown.size(), 3u);
+    for (const WShown& s : shown) {
+        EXPECT_EQ(s.kind, WShownKind::FileDialog);
+        EXPECT_EQ(s.initialDirectory, out.string() + "/");
+        EXPECT_EQ(s.acceptText, "Load");
+        EXPECT_EQ(s.filterIndex, 0);
+        EXPECT_TRUE(s.hasParent);
+    }
+    EXPECT_EQ(shown[0].caption, "Choose a Directory and one RINEX navigation file (*.97n)");
+    EXPECT_FALSE(shown[0].multiple);
+    EXPECT_EQ(filters(shown[0]),
+              (std::vector<std::pair<std::string, std::string>>{{" Rinex Files (*.??n)", "*.??n"},
+                                                                {" ORB Files (*.orb)", "*.orb"},
+                                                                {" .99n Files (*.99n)", "*.99n"},
+                                                                {" .00n Files (*.00n)", "*.00n"},
+                                                                {" .01n Files (*.01n)", "*.01n"},
+                                                                {" .02n Files (*.02n)", "*.02n"},
+                                                                {" .03n Files (*.03n)", "*.03n"},
+                                                                {" .04n Files (*.04n)", "*.04n"},
+                                                                {" All Files (*.*)", "*.*"}}));
+    EXPECT_EQ(shown[1].caption, "Choose two or more RINEX observation files (*.97o)");
+    EXPECT_TRUE(shown[1].multiple);
+    EXPECT_EQ(shown[1].bufferLength, 8000);
+    EXPECT_EQ(filters(shown[1]),
+              (std::vector<std::pair<std::string, std::string>>{{" Rinex Files (*.??o)", "*.??o"},
+                                                                {" .99o Files (*.99o)", "*.99o"},
+                                                                {" .00o Files (*.00o)", "*.00o"},
+                                                                {" .01o Files (*.01o)", "*.01o"},
+                                                                {" .02o Files (*.02o)", "*.02o"},
+                                                                {" .03o Files (*.03o)", "*.03o"},
+                                                                {" .04o Files (*.04o)", "*.04o"},
+                                                                {" All Files (*.*)", "*.*"}}));
+    EXPECT_EQ(shown[2].caption, "Choose one Precise Ephemeris (in SP3 format)");
+    EXPECT_FALSE(shown[2].multiple);
+    EXPECT_EQ(filters(shown[2]),
+              (std::vector<std::pair<std::string, std::string>>{{" SP3 Files (*.sp3)", "*.sp3"},
+                                                                {" EPH files (*.eph)", "*.eph"},
+                                                                {" SP3c Files (*.sp3c)", "*.sp3c"},
+                                                                {" All Files (*.*)", "*.*"}}));
+    // All three were cancelled: nothing chosen, nothing checked.
+    EXPECT_EQ(checkedItems(), Ids({1001, 1011}));
+}
+
+TEST_F(MainFormTest, ChosenFilesAreKeptAndCheckTheirItems) {
+    chooseDirectory(out);
+    WTestSeam::QueueFileDialog(WAnswer{true, {"/Nav/A.97n", "/Nav/BRDC1210.97N"}});
+    click(ID_BroadcastEphemeris);
+    EXPECT_EQ(form->BroadcastFile.str(), "/Nav/BRDC1210.97N"); // the last, case kept
+    click(ID_BroadcastEphemeris);                              // cancelled
+    EXPECT_EQ(form->BroadcastFile.str(), "/Nav/BRDC1210.97N");
+    EXPECT_TRUE(item(ID_BroadcastEphemeris)->IsChecked());
+
+    WTestSeam::QueueFileDialog(WAnswer{true, {"/obs/abcd1210.97o"}});
+    click(ID_ObservationFiles);
+    EXPECT_EQ(form->ObservationCount, 1);
+    EXPECT_FALSE(item(ID_ObservationFiles)->IsChecked()); // fewer than two
+    WTestSeam::QueueFileDialog(WAnswer{true, {"/obs/abcd1210.97o", "/Obs/EFGH1210.97O"}});
+    click(ID_ObservationFiles);
+    EXPECT_EQ(form->ObservationCount, 2);
+    EXPECT_EQ(form->ObservationFiles[1].str(), "/Obs/EFGH1210.97O");
+    EXPECT_TRUE(item(ID_ObservationFiles)->IsChecked());
+    click(ID_ObservationFiles); // cancelled: the list is emptied, the mark stays
+    EXPECT_EQ(form->ObservationCount, 0);
+    EXPECT_TRUE(item(ID_ObservationFiles)->IsChecked());
+
+    WTestSeam::QueueFileDialog(WAnswer{true, {"/eph/IGS21385.sp3"}});
+    click(ID_PreciseEphemeris);
+    EXPECT_EQ(form->PreciseFile.str(), "/eph/IGS21385.sp3");
+    EXPECT_TRUE(item(ID_PreciseEphemeris)->IsChecked());
+    EXPECT_EQ(WTestSeam::Unanswered(), 2); // the two cancelled dialogs
+}
+
+TEST_F(MainFormTest, InputFileSummaryWritesKolvaneBigLineByLine) {
+    write(program / "default.txt", defaults("120 7.5", "  0\n"));
+    chooseDirectory(out);
+    WTestSeam::QueueFileDialog(WAnswer{true, {"/d/brdc1210.97n"}});
+    click(ID_BroadcastEphemeris);
+    WTestSeam::QueueFileDialog(WAnswer{true, {"/d/abcd1210.97o", "/d/efgh1210.97o"}});
+    click(ID_ObservationFiles);
+    click(ID_InputFileSummary);
+    EXPECT_EQ(slurp(out / "kolvane.big"), blanks78 + "\n" + blanks78 +
+                                              "\n"
+                                              "1.2e+02   7.5    2  0  1  1   0\n"
+                                              "/d/abcd1210.97o\n"
+                                              "/d/efgh1210.97o\n"
+                                              "/d/brdc1210.97n\n"
+                                              "\n"
+                                              "  1  0  1  1  1  1  1\n");
+    EXPECT_EQ(form->PreciseFlag, 0);
+    EXPECT_EQ(formsShown(), std::vector<std::string>{"Input File Summary"});
+    EXPECT_TRUE(item(ID_InputFileSummary)->IsChecked());
+    EXPECT_EQ(item(ID_EditPOMFileInformation)->GetState(), WMenuState::Enabled);
+    EXPECT_EQ(item(ID_POMFileSummary)->GetState(), WMenuState::Enabled);
+    EXPECT_EQ(item(ID_Run)->GetState(), WMenuState::Grayed); // no raspide.sum
+
+    // A precise path of more than 5 characters makes it a precise run from now on.
+    write(program / "default.txt", defaults("30 10", "  2\n 5\n 7\n"));
+    chooseDirectory(out);
+    std::string readBack = slurp(out / "kolvane.big");
+    fs::remove(out / "kolvane.big");
+    chooseDirectory(out); // the defaults again: 30 s, 10 degrees, 5 and 7 excluded
+    WTestSeam::QueueFileDialog(WAnswer{true, {"/d/a.97o", "/d/b.97o", "/d/c.97o"}});
+    click(ID_ObservationFiles);
+    WTestSeam::QueueFileDialog(WAnswer{true, {"/e/igs.sp3"}});
+    click(ID_PreciseEphemeris);
+    click(ID_InputFileSummary);
+    EXPECT_EQ(slurp(out / "kolvane.big"), blanks78 + "\n" + blanks78 +
+                                              "\n"
+                                              "    30    10    3  1  1  1   2  5  7\n"
+                                              "/d/a.97o\n/d/b.97o\n/d/c.97o\n"
+                                              "/d/brdc1210.97n\n"
+                                              "/e/igs.sp3\n"
+                                              "  1  0  1  1  1  1  1\n");
+    EXPECT_EQ(form->PreciseFlag, 1);
+    // Read back, the earlier file gave back its own values.
+    EXPECT_NE(readBack.find("1.2e+02   7.5    2  0"), std::string::npos);
+}
+
+TEST_F(MainFormTest, ShortPreciseNameDoesNotSetThePreciseFlag) {
+    for (auto [path, flag] :
+         {std::pair{"/a.sp", 0}, std::pair{"x.sp3", 0}, std::pair{"/a.sp3", 1}}) {
+        chooseDirectory(out);
+        fs::remove(out / "kolvane.big");
+        chooseDirectory(out);
+        form->PreciseFlag = 0;
+        WTestSeam::QueueFileDialog(WAnswer{true, {path}});
+        click(ID_PreciseEphemeris);
+        click(ID_InputFileSummary);
+        EXPECT_EQ(form->PreciseFlag, flag) << path;
+    }
+}
+
+TEST_F(MainFormTest, KolvaneBigCarriesItsDatabaseAndStartStopLinesOver) {
+    const std::string big = "testdb\n 97 5 1 0 0 0 97 5 1 23 59 30\n"
+                            "    30    15    2  0  1  1   1 23\n"
+                            "/obs/abcd1210.97o\n/obs/efgh1210.97o\n/nav/brdc1210.97n\n\n"
+                            "  1  0  1  1  1  1  1\n";
+    write(out / "kolvane.big", big);
+    chooseDirectory(out);
+    click(ID_InputFileSummary);
+    EXPECT_EQ(slurp(out / "kolvane.big"), big);
+}
+
+TEST_F(MainFormTest, TriplDifferenceSummaryEnablesOptionsAndRun) {
+    write(out / "raspide.sum", "x");
+    chooseDirectory(out);
+    click(ID_InputFileSummary);
+    for (int id : {1015, 1017, 1019, 1021, 1023, 1024})
+        EXPECT_EQ(item(id)->GetState(), WMenuState::Enabled) << id;
+}
+
+TEST_F(MainFormTest, SummaryIntoAnUnwritableDirectoryReportsAndGoesOn) {
+    chooseDirectory(out);
+    form->DataDirectory = (root / "gone").string() + "/";
+    click(ID_InputFileSummary);
+    EXPECT_EQ(boxCaptions(), std::vector<std::string>{" Error opening file:"});
+    EXPECT_EQ(lastBox().text, (root / "gone").string() + "/kolvane.big");
+    EXPECT_EQ(lastBox().style, WMBOk);
+    EXPECT_EQ(formsShown(), std::vector<std::string>{"Input File Summary"});
+    EXPECT_TRUE(item(ID_InputFileSummary)->IsChecked());
+    EXPECT_EQ(item(ID_POMFileSummary)->GetState(), WMenuState::Enabled);
+}
+
+TEST_F(MainFormTest, SecondSummaryLeavesTheFirstOpenAndExitDeletesOnlyTheSecond) {
+    chooseDirectory(out);
+    click(ID_InputFileSummary);
+    FileSummary* first = form->SummaryForm;
+    click(ID_InputFileSummary);
+    EXPECT_NE(form->SummaryForm, first);
+    EXPECT_EQ(openWindows("FileSummary"), 2);
+    click(ID_Exit);
+    EXPECT_EQ(form->SummaryForm, nullptr);
+    EXPECT_EQ(openWindows("FileSummary"), 1);
+    delete first;
+}
+
+// The merge program reads a kolvane.big written here as its kolvane.inp.
+TEST_F(MainFormTest, KolvaneReadsTheControlValuesAsItsControlFile) {
+    if (std::string(KOLVANE_PROGRAM).empty())
+        GTEST_SKIP() << "the merge program is not part of this build";
+    // The interval line as zephnt writes it, in plain and in exponent form.
+    for (const std::string line3 :
+         {"    30    15    2  0  1  1   0", "1.2e+02   7.5    2  0  1  1   1 23"}) {
+        SCOPED_TRACE(line3);
+        write(out / "kolvane.big", "testdb\n 97 5 1 0 0 0 97 5 1 23 59 30\n" + line3 +
+                                       "\n\n\n\n\n  1  1  1  1  1  1  1\n");
+        chooseDirectory(out);
+        WTestSeam::QueueFileDialog(WAnswer{true, {"abcd1210.97o", "efgh1210.97o"}});
+        click(ID_ObservationFiles);
+        WTestSeam::QueueFileDialog(WAnswer{true, {"brdc1210.97n"}});
+        click(ID_BroadcastEphemeris);
+        click(ID_InputFileSummary);
+        fs::path run = root / "run";
+        fs::remove_all(run);
+        fs::create_directories(run);
+        fs::copy_file(out / "kolvane.big", run / "kolvane.inp");
+        // Observation files that open: the run goes on past the control file and stops
+        // later, for lack of real observations.
+        for (const char* name : {"abcd1210.97o", "efgh1210.97o"})
+            write(run / name, "");
+        std::string command = "cd '" + run.string() + "' && timeout 60 '" + KOLVANE_PROGRAM +
+                              "' > console.txt 2>&1 < /dev/null";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        // The control-file echo, then the first progress line after it, no error between.
+        std::string summary = slurp(run / "kolvane.sum");
+        auto pad = [](std::string name) { return name + std::string(64 - name.size(), ' '); };
+        const std::string echo =
+            " INPUT VALUES FROM kolvane.inp:\r\n ------------------------------"
+            "\r\ntestdb  \r\n 97 5 1 0 0 0 97 5 1 23 59 30\r\n" +
+            line3 + "\r\n" + pad("abcd1210.97o") + "\r\n" + pad("efgh1210.97o") + "\r\n" +
+            pad("brdc1210.97n") +
+            "\r\n  1  1  1  1  1  1  1\r\n\r\n"
+            " READING RINEX OBSERVATION FILE HEADERS";
+        EXPECT_NE(summary.find(echo), std::string::npos) << summary;
+        EXPECT_EQ(summary.substr(0, summary.find("READING RINEX")).find("ERROR"),
+                  std::string::npos);
+    }
+}

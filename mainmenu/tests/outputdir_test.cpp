@@ -1,0 +1,316 @@
+#include "mainform_fixture.h"
+
+using namespace mainmenu;
+using Ids = std::vector<int>;
+
+namespace {
+
+const std::string blanks78(78, ' ');
+constexpr unsigned kindB = WMBOk | WMBIconInformation | WMBTaskModal | WMBSetForeground;
+
+} // namespace
+
+TEST_F(MainFormTest, FreshDirectoryTakesTheDefaultsAndEnablesTheInputItems) {
+    chooseDirectory(out);
+    EXPECT_EQ(form->DataDirectory.str(), out.string() + "/");
+    EXPECT_EQ(slurp(out / "data.dir"), out.string() + "/\n");
+    EXPECT_EQ(fs::current_path(), out);
+    EXPECT_EQ(form->DatabaseLine.str(), blanks78);
+    EXPECT_EQ(form->StartStopLine.str(), blanks78);
+    // default.txt of the installation: 30 s, 15 degrees, flags 1 0 1 1 1 1 1, none excluded.
+    EXPECT_EQ(form->Interval, 30);
+    EXPECT_EQ(form->ElevationCutoff, 15);
+    EXPECT_EQ(std::vector<int>(form->PlotFlags, form->PlotFlags + 7), Ids({1, 0, 1, 1, 1, 1, 1}));
+    EXPECT_EQ(form->ExcludedCount, 0);
+    EXPECT_EQ(form->ObservationCount, 0);
+    EXPECT_EQ(form->ObservationFiles.GetCount(), 200);
+    // No observation files, so none lacks its station file: 1011 is checked.
+    EXPECT_EQ(checkedItems(), Ids({1001, 1011}));
+    EXPECT_EQ(grayedItems(), Ids({1013, 1015, 1017, 1019, 1021, 1023, 1024}));
+    EXPECT_TRUE(boxCaptions().empty());
+}
+
+TEST_F(MainFormTest, DefaultsListExcludedSatellitesOnePerLine) {
+    write(program / "default.txt", "head\nhead\n  7.5 10 \n 0 1 0 1 0 1 0\n  2\n 13 x\n  31\n"
+                                   "C::QX\n\n\n\n\n\n\n\n\n\n\n\n\n\nigs05.atx\n");
+    chooseDirectory(out);
+    EXPECT_EQ(form->Interval, 7.5);
+    EXPECT_EQ(form->ElevationCutoff, 10);
+    EXPECT_EQ(std::vector<int>(form->PlotFlags, form->PlotFlags + 7), Ids({0, 1, 0, 1, 0, 1, 0}));
+    ASSERT_EQ(form->ExcludedCount, 2);
+    EXPECT_EQ(form->ExcludedSatellites[0], 13);
+    EXPECT_EQ(form->ExcludedSatellites[1], 31);
+    EXPECT_EQ(checkedItems(), Ids({1001, 1011}));
+}
+
+namespace {
+
+struct BigCase {
+    const char *name;
+    std::string line3, precise;
+    int observations;
+    Ids checked;
+};
+
+} // namespace
+
+TEST_F(MainFormTest, ControlValuesAreReadBackFromKolvaneBig) {
+    const BigCase cases[] = {
+        {"precise run, three stations",
+         "    30    10    3  1  1  1   2  5  7",
+         "/eph/igs.sp3",
+         3,
+         {1001, 1003, 1005, 1007, 1015}},
+        {"broadcast run", "    30    10    3  0  1  1   2  5  7", "", 3, {1001, 1003, 1005, 1015}},
+        {"one station", "    30    10    1  0  1  1   2  5  7", "", 1, {1001, 1003, 1015}},
+        {"exponent interval",
+         "1.2e+02   7.5    2  0  1  1   2  5  7",
+         "",
+         2,
+         {1001, 1003, 1005, 1015}},
+    };
+    for (const BigCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string big = "testdb\n 97 5 1 0 0 0 97 5 1 23 59 30\n" + c.line3 + "\n";
+        for (int i = 0; i < c.observations; ++i)
+            big += "/obs/st0" + std::to_string(i) + "1210.97o\n";
+        big += "/nav/brdc1210.97n\n" + c.precise + "\n  1  0  1  1  0  1  1\n";
+        write(out / "kolvane.big", big);
+        chooseDirectory(out);
+        EXPECT_EQ(form->DatabaseLine.str(), "testdb");
+        EXPECT_EQ(form->StartStopLine.str(), " 97 5 1 0 0 0 97 5 1 23 59 30");
+        EXPECT_EQ(form->ObservationCount, c.observations);
+        EXPECT_EQ(form->ObservationFiles[c.observations - 1].str(),
+                  "/obs/st0" + std::to_string(c.observations - 1) + "1210.97o");
+        EXPECT_EQ(form->BroadcastFile.str(), "/nav/brdc1210.97n");
+        EXPECT_EQ(form->PreciseFile.str(), c.precise);
+        EXPECT_EQ(form->PreciseFlag, c.precise.empty() ? 0 : 1);
+        // The precise flag and the station count do not shift the excluded list.
+        ASSERT_EQ(form->ExcludedCount, 2);
+        EXPECT_EQ(form->ExcludedSatellites[0], 5);
+        EXPECT_EQ(form->ExcludedSatellites[1], 7);
+        EXPECT_EQ(std::vector<int>(form->PlotFlags, form->PlotFlags + 7),
+                  Ids({1, 0, 1, 1, 0, 1, 1}));
+        EXPECT_EQ(checkedItems(), c.checked);
+        EXPECT_EQ(item(ID_MergeRINEXFiles)->GetState(), WMenuState::Enabled);
+    }
+}
+
+namespace {
+
+struct ProbeCase {
+    std::vector<const char *> files;
+    Ids enabledAndChecked;
+};
+
+} // namespace
+
+TEST_F(MainFormTest, ProbedFilesEnableAndCheckTheirSteps) {
+    const ProbeCase cases[] = {
+        {{}, {}},
+        {{"raspide.inp"}, {1017}},
+        {{"hubsite.inp", "stree.inp", "refprn.big"}, {1019}},
+        {{"hubsite.inp", "stree.inp"}, {}},
+        {{"stree.inp", "refprn.big"}, {}},
+        {{"wiskel.hdr"}, {1021}},
+        {{"zephs.hdr", "zephsskl.big"}, {1023}},
+        {{"zephs.hdr"}, {}},
+        {{"raspide.sum", "gfile.inp"}, {}},
+    };
+    for (const ProbeCase &c : cases) {
+        fs::path dir = root / ("probe" + std::to_string(&c - cases));
+        fs::create_directories(dir);
+        for (const char *f : c.files)
+            write(dir / f, "x\n");
+        chooseDirectory(dir);
+        Ids expected = {1001, 1011};
+        expected.insert(expected.end(), c.enabledAndChecked.begin(), c.enabledAndChecked.end());
+        std::sort(expected.begin(), expected.end());
+        SCOPED_TRACE(dir.string());
+        EXPECT_EQ(checkedItems(), expected);
+        for (int id : c.enabledAndChecked)
+            EXPECT_EQ(item(id)->GetState(), WMenuState::Enabled);
+        EXPECT_EQ(item(ID_Run)->GetState(), WMenuState::Grayed);
+        EXPECT_EQ(item(ID_POMFileSummary)->GetState(), WMenuState::Grayed);
+    }
+}
+
+TEST_F(MainFormTest, StationFilesNamedLikeEveryObservationFileCheckTheStationItem) {
+    fs::path obs = root / "obs";
+    fs::create_directories(obs);
+    std::string big = "db\n\n    30    10    2  0  1  1   0\n" + (obs / "abcd1210.97o").string() +
+                      "\n" + (obs / "efgh1210.97o").string() + "\n/nav/x.97n\n\n 1 1 1 1 1 1 1\n";
+    write(out / "kolvane.big", big);
+    write(obs / "abcd1210.rin", "x");
+    chooseDirectory(out);
+    EXPECT_EQ(item(ID_EditPOMFileInformation)->GetState(), WMenuState::Grayed);
+    EXPECT_FALSE(item(ID_EditPOMFileInformation)->IsChecked());
+    write(obs / "efgh1210.rin", "x");
+    chooseDirectory(out);
+    EXPECT_EQ(item(ID_EditPOMFileInformation)->GetState(), WMenuState::Enabled);
+    EXPECT_TRUE(item(ID_EditPOMFileInformation)->IsChecked());
+}
+
+TEST_F(MainFormTest, ChoosingAgainResetsTheStepsOfTheJob) {
+    write(out / "raspide.inp", "x");
+    chooseDirectory(out);
+    click(ID_InputFileSummary);
+    click(ID_POMFileSummary);
+    EXPECT_EQ(item(ID_Run)->GetState(), WMenuState::Enabled);
+    fs::path other = root / "other";
+    fs::create_directories(other);
+    chooseDirectory(other);
+    EXPECT_EQ(checkedItems(), Ids({1001, 1011}));
+    EXPECT_EQ(grayedItems(), Ids({1013, 1015, 1017, 1019, 1021, 1023, 1024}));
+    EXPECT_EQ(fs::current_path(), other);
+}
+
+namespace {
+
+struct RenameCase {
+    bool yesHeader, yesSkeleton, headerTaken;
+    bool headerRenamed, skeletonRenamed, baseline;
+};
+
+} // namespace
+
+TEST_F(MainFormTest, OlderBaselineFilesAreOfferedForRenaming) {
+    const RenameCase cases[] = {
+        {true, true, false, true, true, true},
+        {false, false, false, false, false, false},
+        {true, false, false, true, false, false},
+        {true, true, true, false, true, true}, // zephs.hdr is not overwritten
+    };
+    for (const RenameCase &c : cases) {
+        fs::path dir = root / ("rename" + std::to_string(&c - cases));
+        fs::create_directories(dir);
+        write(dir / "zeph4.hdr", "old header");
+        write(dir / "zeph4skl.big", "old skeleton");
+        if (c.headerTaken)
+            write(dir / "zephs.hdr", "new header");
+        WTestSeam::ClearShown();
+        WTestSeam::QueuePrompt(c.yesHeader);
+        WTestSeam::QueuePrompt(c.yesSkeleton);
+        chooseDirectory(dir);
+        SCOPED_TRACE(dir.string());
+        EXPECT_EQ(fs::exists(dir / "zeph4.hdr"), !c.headerRenamed);
+        EXPECT_EQ(fs::exists(dir / "zeph4skl.big"), !c.skeletonRenamed);
+        if (c.headerTaken || c.headerRenamed) {
+            EXPECT_EQ(slurp(dir / "zephs.hdr"), c.headerTaken ? "new header" : "old header");
+        }
+        EXPECT_EQ(item(ID_BaselineProcessing)->IsChecked(), c.baseline);
+        ASSERT_EQ(boxCaptions().size(), 2u);
+        const WShown &first = WTestSeam::Shown()[1]; // after the directory chooser
+        EXPECT_EQ(first.caption, "A zeph4.hdr file was found. Do you want to rename it to "
+                                 "\"zephs.hdr\" ?");
+        EXPECT_EQ(first.text, "Be aware that any existing zephs.hdr file will not be "
+                              "overwritten.  \n Click Yes to rename it, click No to ignore it "
+                              "(user will enter new menu options).");
+        EXPECT_EQ(first.style, WMBYesNo | WMBIconInformation | WMBTaskModal | WMBSetForeground);
+        EXPECT_EQ(boxCaptions()[1], "A zeph4skl.big file was found. Do you want to rename it to "
+                                    "\"zephsskl.big\" ?");
+        EXPECT_EQ(lastBox().text, "Be aware that any existing zephsskl.big file will not be "
+                                  "overwritten.  \n Click Yes to rename it, click No to ignore "
+                                  "it (user will enter new menu options).");
+    }
+    EXPECT_EQ(WTestSeam::Unanswered(), 0);
+}
+
+namespace {
+
+struct AntennaCase {
+    const char *name;
+    std::string defaults;         // default.txt, or empty to write the antenna file only
+    std::string antennaFirstLine; // written to prog/ant.atx
+    std::vector<std::string> boxes;
+};
+
+const std::string qxBlock = "C::QX\n\n\n\n\n\n\n\n\n\n\n\n\n\n";
+
+} // namespace
+
+TEST_F(MainFormTest, AntennaFileThatIsNotAntexClosesTheProgram) {
+    const std::string head = "a\nb\n30 15\n1 1 1 1 1 1 1\n0\n";
+    const std::string notAntex = "Please exit ZEPH-NT now and correct your default.txt file!";
+    const AntennaCase cases[] = {
+        {"short first line", head + qxBlock + "ant.atx\n", "     1.4            M  ANTEX", {}},
+        {"label elsewhere",
+         head + qxBlock + "ant.atx\n",
+         std::string(59, ' ') + "ANTEX VERSION / SYST",
+         {}},
+        {"missing file", head + qxBlock + "none.atx\n", "", {" Error: Cannot open antenna file:"}},
+        {"no marker", head + "ant.atx\n", "", {" Error: Cannot open antenna file:"}},
+        {"fewer than 14 lines",
+         head + "C::QX\n\nant.atx\n",
+         "",
+         {" Error: Cannot open antenna file:"}},
+    };
+    for (const AntennaCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown(); // a new form for each case: the last one closed itself
+        SetUp();
+        write(program / "default.txt", c.defaults);
+        if (!c.antennaFirstLine.empty())
+            write(program / "ant.atx", c.antennaFirstLine + "\nmore\n");
+        form->SummaryForm = new FileSummary;
+        form->RunForm = new runm;
+        chooseDirectory(out);
+        std::vector<std::string> boxes = c.boxes;
+        boxes.push_back("Error: You must specify an ANTEX file in default.txt!");
+        EXPECT_EQ(boxCaptions(), boxes);
+        EXPECT_EQ(lastBox().text, notAntex);
+        EXPECT_EQ(lastBox().style, WMBOk);
+        if (c.boxes.size() == 1) {
+            EXPECT_EQ(WTestSeam::Shown()[1].style, kindB);
+            EXPECT_EQ(WTestSeam::Shown()[1].text.rfind(program.string() + "/", 0), 0u);
+        }
+        EXPECT_EQ(form->SummaryForm, nullptr);
+        EXPECT_EQ(form->RunForm, nullptr);
+        EXPECT_FALSE(item(ID_ChooseOutputDirectory)->IsChecked());
+        // The close request closes the main form and posts the quit message.
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(form->IsCreated());
+        EXPECT_TRUE(WApplication::QuitPending());
+    }
+}
+
+TEST_F(MainFormTest, MissingDefaultFileStopsAfterTheMenuReset) {
+    fs::remove(program / "default.txt");
+    chooseDirectory(out);
+    EXPECT_EQ(boxCaptions(),
+              std::vector<std::string>{"Error opening default.txt in ChooseDirectory."});
+    EXPECT_EQ(lastBox().text, "this file should be in your ZEPH-NT directory");
+    EXPECT_TRUE(checkedItems().empty());
+    EXPECT_EQ(item(ID_BroadcastEphemeris)->GetState(), WMenuState::Enabled);
+    EXPECT_EQ(item(ID_Run)->GetState(), WMenuState::Grayed);
+    EXPECT_TRUE(form->IsCreated());
+}
+
+TEST_F(MainFormTest, DataDirFileThatCannotBeWrittenLeavesMenuAndDirectory) {
+    chooseDirectory(root / "missing");
+    EXPECT_EQ(boxCaptions(),
+              std::vector<std::string>{"Error opening data.dir in ChooseDirectoryClick."});
+    EXPECT_EQ(lastBox().text, "this file should be in your output directory");
+    EXPECT_EQ(lastBox().style, WMBOk);
+    EXPECT_EQ(item(ID_BroadcastEphemeris)->GetState(), WMenuState::Grayed);
+    EXPECT_EQ(item(ID_Run)->GetState(), WMenuState::Disabled);
+    EXPECT_EQ(fs::current_path(), oldDir);
+}
+
+TEST_F(MainFormTest, CancelledChooserLeavesTheJobAsItWas) {
+    chooseDirectory(out);
+    WTestSeam::QueueDirectoryDialog(WAnswer{false, {}});
+    click(ID_ChooseOutputDirectory);
+    EXPECT_EQ(form->DataDirectory.str(), out.string() + "/");
+    EXPECT_EQ(checkedItems(), Ids({1001, 1011}));
+    EXPECT_EQ(WTestSeam::Shown().back().kind, WShownKind::DirectoryDialog);
+    EXPECT_TRUE(WTestSeam::Shown().back().hasParent);
+}
+
+TEST_F(MainFormTest, BuildFolderHoldsAWorkingInstallation) {
+    WTestSeam::SetProgramFilePath(ZEPHNT_PROGRAM);
+    chooseDirectory(out);
+    EXPECT_TRUE(boxCaptions().empty());
+    EXPECT_EQ(checkedItems(), Ids({1001, 1011}));
+    EXPECT_EQ(form->Interval, 30);
+}
