@@ -60,7 +60,7 @@ void met_seas(double& t, double& p, double& rh, double lat, double h, int mjd, d
     constexpr double pis = 3.1415927410125732;
     constexpr double c1 = 3.299999952316284, c2 = -14.300000190734863, c3 = 48.400001525878906,
                      c4 = 3.0999999046325684, c5 = 1.100000023841858, c6 = -4.699999809265137;
-    // Part of a Julian year since 2000 January 1 12h, negative before it.
+    // Fraction of a Julian year since 2000 January 1 12h, negative before it.
     const double r = std::fmod((mjd + frac + 2400000.5 - 2451545.0) / 365.25, 1.0);
     const double theta = 2.0 * pis * r;
     t = (c1 * h + c2) * std::sin(lat) * std::cos(theta) + (c3 * std::cos(lat) - 20.5 - c4 * h) +

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 #include "fixed.h"
 #include "rinex_rig.h"
@@ -49,7 +50,7 @@ TEST(Rdpoms, TriesTheThreeNamesInTurn) {
         std::vector<std::string> names; // tried in this order
     } cases[] = {
         {"abcd0010.99o", {"abcd.pom", "abcd0010.pom", "abcd0010.99p"}},
-        // a "." in the directory part cuts the second and third names there
+        // a "." in a directory name cuts the second and third names there
         {"sub.dir/abcd0010.21o", {"sub..pom", "sub.pom", "sub.dip"}},
         {".hid/abcd0010.21o", {".hid.pom", "..pom", ".hidp"}},
         // a blank cuts like a "."
@@ -200,4 +201,28 @@ TEST(Setapc, StationsOfTheSameFirstFourCharactersShareAFile) {
     ASSERT_EQ(s.setapc(2), 0);
     EXPECT_EQ(s.st.staxyz(2, 3), 5001910.7750);
     EXPECT_EQ(s.st.staplh(2, 3), s.st.staplh(1, 3));
+}
+
+TEST(Setapc, DamagedStationFilesNeverCrash) {
+    // every cut of a complete file, and seeded random byte changes
+    std::vector<std::string> variants;
+    for (std::size_t n = 0; n <= delfPom.size(); ++n)
+        variants.push_back(delfPom.substr(0, n));
+    const std::string alphabet = std::string("0123456789.-+eEdD/,;$ \t\r\n\x17\xff", 27) + '\0';
+    std::mt19937 rng(20210101);
+    for (int k = 0; k < 400; ++k) {
+        std::string v = delfPom;
+        for (int c = 0, nc = 1 + int(rng() % 4); c < nc; ++c)
+            v[rng() % v.size()] = alphabet[rng() % alphabet.size()];
+        variants.push_back(v);
+    }
+    Stations s;
+    s.lines({"delf0010.21o"});
+    for (const auto& v : variants) {
+        s.r.write("delf.pom", v);
+        const int ios = s.setapc(1);
+        EXPECT_TRUE(ios == 0 || ios == 101) << ios;
+        EXPECT_EQ(s.st.antnam(1).size(), 20u);
+        EXPECT_FALSE(geodesy::uisopen(obsmerge::LUTMP));
+    }
 }
