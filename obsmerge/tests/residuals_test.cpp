@@ -13,6 +13,7 @@
 #include "positions.h"
 #include "residuals.h"
 #include "rinex_rig.h"
+#include "stations.h"
 
 using namespace obsmerge;
 using namespace geodesy;
@@ -498,3 +499,59 @@ void realepoch(const char* file, const double (&rx)[3], double antup, double t, 
 }
 
 } // namespace
+
+// Four real stations set up from their station files, two hours of epochs every ten
+// minutes with broadcast orbits: no GPS satellite above the cut-off is rejected, each
+// station's clock estimates agree within 0.15 microseconds, and nothing goes to the console.
+TEST(Phsres, FourStationsAfterStationSetup) {
+    rig::Rig rg;
+    bceph.reset();
+    const double t0 = rig::tday(2021, 1, 1);
+    ASSERT_EQ(bcread(LUTMP, rig::data("job-2021-001/brdc0010.21n"), t0, t0 + 1), 0);
+    const char* ids[] = {"zimm", "cn00", "delf", "wsra"};
+    std::vector<std::string> files;
+    for (const char* id : ids) {
+        files.push_back(rig::data(std::string("job-2021-001/") + id + "0010.21o"));
+        rg.local(rig::data(std::string("job-2021-001/") + id + ".pom"));
+    }
+    rg.headers(files);
+    RunState& r = *rg.st;
+    for (int i = 1; i <= 4; ++i)
+        setfixed(r.staid(i), ids[i - 1]);
+    ASSERT_EQ(setapc(t0, r.staxyz, r.antneu, r.stamet, r.antl12, r.antxyz, r.staplh, 4, r.antnam,
+                     r.rnxnam, r.staid),
+              0);
+    for (int i = 37; i <= MAXSV; ++i)
+        r.svexcl(i) = 1; // no broadcast orbits for other systems
+    const double elvcut = 10;
+    int estimates = 0;
+    testing::internal::CaptureStdout();
+    for (int m = 0; m <= 120; m += 10) {
+        const double t = t0 + m / 1440.0;
+        rg.epoch(t);
+        r.elev.fill(missval), r.rclk.fill(missval), r.phsrng.fill(missval);
+        svpos(0, r.nsvep, r.svep, t, LUPREC, r.ctl.pname, r.NWEPH, r.svexcl, r.svxyz, r.svvel);
+        phsres(4, r.nsvsta, r.svsta, r.ststat, r.svexcl, r.svxyz, r.svvel, r.staxyz, r.antxyz,
+               r.staplh, r.stamet, elvcut, r.rngobs, t, r.tsta, r.phsobs, r.elev, r.trop, r.rclk,
+               r.phscor, r.rngcor, r.phsrng, r.phsaux);
+        for (int i = 1; i <= 4; ++i) {
+            ASSERT_EQ(r.ststat(i), 0) << i << " " << m;
+            double lo = 1e9, hi = -1e9;
+            for (int k = 1; k <= r.nsvsta(i); ++k) {
+                const int s = r.svsta(k, i);
+                // a residual is formed above the cut-off and kept on rejection
+                if (s > 32 || miss(r.phsrng(i, s, 1)))
+                    continue;
+                EXPECT_FALSE(miss(r.rclk(i, s, 1))) << ids[i - 1] << " G" << s << " " << m;
+                EXPECT_GT(r.trop(i, s), 2.0);
+                EXPECT_LT(r.trop(i, s), 14.0);
+                lo = std::min(lo, r.rclk(i, s, 1));
+                hi = std::max(hi, r.rclk(i, s, 1));
+                ++estimates;
+            }
+            EXPECT_LT(hi - lo, 0.15) << ids[i - 1] << " " << m;
+        }
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_GT(estimates, 4 * 13 * 5);
+}
