@@ -197,7 +197,7 @@ TEST(Phsres, StraightAboveIsNinetyDegrees) {
 }
 
 // Without an L1 code (missing, or 0): elevation, troposphere and the L2 clock, nothing else,
-// and no part in the clock check, however far its L2 clock is off.
+// and left out of the clock check, however far its L2 clock is off.
 TEST(Phsres, NoL1CodeGivesNoCorrectedObservations) {
     for (double p1 : {missval, 0.0, 0.1}) {
         Scene sc;
