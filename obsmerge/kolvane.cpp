@@ -11,6 +11,8 @@
 #include "leapsec.h"
 #include "listsearch.h"
 #include "messages.h"
+#include "plotlims.h"
+#include "plots.h"
 #include "positions.h"
 #include "precise.h"
 #include "residuals.h"
@@ -169,6 +171,10 @@ void startup(RunState& st) {
     }
 
     progress("WRITING THE PLOT FILE HEADERS");
+    const Control& c = st.ctl;
+    plthdr(c.nsta, st.pmrmax, st.pmrmin, c.pmrflg, st.ionmax, st.ionmin, c.ionflg, st.wlnmax,
+           st.wlnmin, c.wlnflg, st.elvmax, st.elvmin, c.elvflg, st.covmax, st.covmin, c.covflg,
+           st.phsmax, st.phsmin, c.phsflg, st.clkmax, st.clkmin, c.clkflg);
 
     progress("START  READING DATA");
 }
@@ -190,11 +196,21 @@ void eploop(RunState& st) {
         if ((ctl.nsta >= 2 && st.nstact < 2) || (ctl.nsta == 1 && st.nstact < 1))
             break;
 
+        initplt(ctl.nsta, st.elev, st.phsrng, st.rclk, st.pmrval, st.ionval, st.wlnval, st.covval);
         svpos(ctl.iprec, st.nsvep, st.svep, st.tepoch, LUPREC, ctl.pname, st.NWEPH, st.svexcl,
               st.svxyz, st.svvel);
         phsres(ctl.nsta, st.nsvsta, st.svsta, st.ststat, st.svexcl, st.svxyz, st.svvel, st.staxyz,
                st.antxyz, st.staplh, st.stamet, ctl.elvcut, st.rngobs, st.tepoch, st.tsta,
                st.phsobs, st.elev, st.trop, st.rclk, st.phscor, st.rngcor, st.phsrng, st.phsaux);
+        parmplt(ctl.nsta, st.nsvsta, st.svsta, st.elev, st.phscor, st.rngcor, ctl.elvcut, st.pmrval,
+                st.ionval, st.covval, st.wlnval);
+        plots(ctl.nsta, st.nsvep, st.svep, st.svexcl, st.tepoch, st.gapcnt, ctl.nphr, st.irec,
+              st.phsaux, st.pmrval, st.pmrmax, st.pmrmin, ctl.pmrflg, st.pmrfst, st.pmrcnt,
+              st.ionval, st.ionmax, st.ionmin, ctl.ionflg, st.ionfst, st.ioncnt, st.wlnval,
+              st.wlnmax, st.wlnmin, ctl.wlnflg, st.wlnfst, st.wlncnt, st.elev, st.elvmax, st.elvmin,
+              ctl.elvflg, st.covval, st.covmax, st.covmin, ctl.covflg, st.phsrng, st.phsmax,
+              st.phsmin, ctl.phsflg, st.phsfst, st.phscnt, st.rclk, st.clkmax, st.clkmin,
+              ctl.clkflg);
         allsvs(st.irec, st.nsvep, st.svep, st.nall, st.allsv);
     }
 }
@@ -209,6 +225,11 @@ void eploop(RunState& st) {
     progress("WRITE THE *hd.dat FILE");
 
     progress("WRITE THE PLOT LIMIT FILES");
+    Control& c = st.ctl;
+    wrlim(c.tstart, c.tstop, c.nsta, st.nall, st.allsv, st.isvord, st.svexcl, c.elvflg, st.elvmax,
+          st.elvmin, c.phsflg, st.phsmax, st.phsmin, c.clkflg, st.clkmax, st.clkmin, c.pmrflg,
+          st.pmrmax, st.pmrmin, c.ionflg, st.ionmax, st.ionmin, c.wlnflg, st.wlnmax, st.wlnmin,
+          c.covflg, st.covmax, st.covmin);
 
     progress("WRITE THE ECLIPSING SATELLITE SUMMARY");
 
