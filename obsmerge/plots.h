@@ -78,7 +78,8 @@ void normplt(int nsta, int nsvep, const PerSv<int>& svep, StaSv3& values, StaSv3
 
 // One epoch record of one type on unit lu with nser series: the epoch line (date, time,
 // the satellites of svep not excluded) and their values, VALSPERLINE to a line; the range
-// arrays max and min follow the values written.
+// arrays max and min follow the values written. Satellite numbers beyond the SVSPERLINE of
+// the epoch line continue on following lines of up to SVSPERLINE numbers.
 void varplt1(int lu, const StaSv3& values, double t, int nsvep, const PerSv<int>& svep,
              const PerSv<int>& svexcl, StaSv3& max, StaSv3& min, int nsta, int nser);
 

@@ -1,13 +1,15 @@
 // The epoch loop allocates nothing: every allocation of this test program is counted, and
 // a morning of four stations read through rdobsf makes none after the headers, nor do
-// the positions and residuals of the epochs.
+// the positions, residuals and plot records of the epochs.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cstdlib>
+#include <filesystem>
 #include <new>
 
 #include "broadcast.h"
+#include "plots.h"
 #include "positions.h"
 #include "residuals.h"
 #include "rinex_rig.h"
@@ -45,8 +47,9 @@ TEST(RinexEpochLoop, AllocatesNothingPerEpoch) {
         EXPECT_EQ(r.st->ststat(s), 0);
 }
 
-// Positions and residuals of those epochs allocate nothing either (satellites of other
-// systems excluded beforehand, so that no orbit warning is written).
+// Positions, residuals and plot records (every plot on) of those epochs allocate nothing
+// either (satellites of other systems excluded beforehand, so that no orbit warning is
+// written).
 TEST(ResidualsEpochLoop, AllocatesNothingPerEpoch) {
     rig::Rig r;
     obsmerge::RunState& st = *r.st;
@@ -62,17 +65,33 @@ TEST(ResidualsEpochLoop, AllocatesNothingPerEpoch) {
             st.staxyz(i, k) = xyz[i - 1][k - 1];
     for (int s = 37; s <= obsmerge::MAXSV; ++s)
         st.svexcl(s) = 1;
+    obsmerge::plthdr(2, st.pmrmax, st.pmrmin, 1, st.ionmax, st.ionmin, 1, st.wlnmax, st.wlnmin, 1,
+                     st.elvmax, st.elvmin, 1, st.covmax, st.covmin, 1, st.phsmax, st.phsmin, 1,
+                     st.clkmax, st.clkmin, 1);
     const long before = allocations;
     for (int i = 0; i < 120; ++i) {
         const double t = t0 + i * 30 / 86400.0;
         r.epoch(t);
+        obsmerge::initplt(2, st.elev, st.phsrng, st.rclk, st.pmrval, st.ionval, st.wlnval,
+                          st.covval);
         obsmerge::svpos(0, st.nsvep, st.svep, t, obsmerge::LUPREC, st.ctl.pname, st.NWEPH,
                         st.svexcl, st.svxyz, st.svvel);
         obsmerge::phsres(2, st.nsvsta, st.svsta, st.ststat, st.svexcl, st.svxyz, st.svvel,
                          st.staxyz, st.antxyz, st.staplh, st.stamet, 10.0, st.rngobs, t, st.tsta,
                          st.phsobs, st.elev, st.trop, st.rclk, st.phscor, st.rngcor, st.phsrng,
                          st.phsaux);
+        obsmerge::parmplt(2, st.nsvsta, st.svsta, st.elev, st.phscor, st.rngcor, 10.0, st.pmrval,
+                          st.ionval, st.covval, st.wlnval);
+        obsmerge::plots(2, st.nsvep, st.svep, st.svexcl, t, st.gapcnt, 120, r.irec, st.phsaux,
+                        st.pmrval, st.pmrmax, st.pmrmin, 1, st.pmrfst, st.pmrcnt, st.ionval,
+                        st.ionmax, st.ionmin, 1, st.ionfst, st.ioncnt, st.wlnval, st.wlnmax,
+                        st.wlnmin, 1, st.wlnfst, st.wlncnt, st.elev, st.elvmax, st.elvmin, 1,
+                        st.covval, st.covmax, st.covmin, 1, st.phsrng, st.phsmax, st.phsmin, 1,
+                        st.phsfst, st.phscnt, st.rclk, st.clkmax, st.clkmin, 1);
     }
     EXPECT_EQ(allocations - before, 0);
     EXPECT_GT(st.elev(1, st.svsta(1, 1), 1), -9999.0);
+    EXPECT_GT(st.covmax(1, st.svsta(1, 1), 1), 0.0); // the plots were written
+    geodesy::uflushall();
+    EXPECT_GT(std::filesystem::file_size(r.path("pmr.plt")), 120u * 2 * 13 * 3 * 8);
 }
