@@ -7,10 +7,13 @@
 #include "broadcast.h"
 #include "caltime.h"
 #include "control.h"
+#include "database.h"
 #include "fmtout.h"
+#include "hdrfile.h"
 #include "leapsec.h"
 #include "listsearch.h"
 #include "messages.h"
+#include "obssum.h"
 #include "positions.h"
 #include "precise.h"
 #include "rinexhdr.h"
@@ -185,6 +188,9 @@ void eploop(RunState& st) {
         svpos(ctl.iprec, st.nsvep, st.svep, st.tepoch, LUPREC, ctl.pname, st.NWEPH, st.svexcl,
               st.svxyz, st.svvel);
         allsvs(st.irec, st.nsvep, st.svep, st.nall, st.allsv);
+        wrtdat(LUTMP, LUOR, st.irec, st.tepoch, st.phscor, st.rngcor, st.phsaux, st.trop, st.svxyz,
+               st.svvel, ctl.nsta, st.nsvep, st.svep, ctl.dbname, ctl.idtflg, ctl.iorflg, st.nobs,
+               st.sumion, st.nion, st.ionlst, st.tionlst);
     }
 }
 
@@ -196,10 +202,15 @@ void eploop(RunState& st) {
     ordsvs(st.nall, st.allsv, st.isvord);
 
     progress("WRITE THE *hd.dat FILE");
+    wrthdr(st.ctl.dbname, st.ctl.tstart, st.ctl.tstop, st.ctl.nsta, st.nall, st.allsv, st.isvord,
+           st.svexcl, st.staid, st.staxyz, st.stamet, st.antneu, st.antl12, VERSION, st.antnam,
+           st.ctl.iprec, st.ctl.bname, st.ctl.pname);
 
     progress("WRITE THE PLOT LIMIT FILES");
 
     progress("WRITE THE ECLIPSING SATELLITE SUMMARY");
+
+    obssum(st.ctl.nsta, st.staid, st.nall, st.allsv, st.nobs, st.sumion, st.nion);
 
     endpgm(LUSUM, 0);
 }
