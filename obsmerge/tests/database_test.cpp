@@ -413,18 +413,13 @@ std::string exampleInp(const std::string& dbname, const std::string& stop) {
            "\n30 15 2 0 1 1 0\ndelf0010.21o\nwsra0010.21o\nbrdc0010.21n\n0 0 0 0 0 0 0\n";
 }
 
-void exampleFiles(const e2e::Job& job) {
-    for (const char* f : {"delf0010.21o", "wsra0010.21o", "brdc0010.21n", "delf.pom", "wsra.pom"})
-        job.copy(e2e::example(f), f);
-}
-
 // Five epochs of the example job: two records per epoch in each file, the epochs and
 // record numbers in their fields, the orbit records on the same satellites as the
 // observation records, and every position and velocity bit for bit what the position
 // step gives for that satellite and epoch.
 TEST(DatabaseRun, ExampleJobRecordsAndOrbits) {
     e2e::Job job;
-    exampleFiles(job);
+    e2e::copyExample(job);
     job.write("kolvane.inp", exampleInp("ex", "0 2 0"));
     const e2e::Result r = job.run();
     ASSERT_EQ(r.status, 0);
@@ -518,34 +513,45 @@ TEST(Wrtdat, OrbitRecordsKeepThePositionStepsBits) {
     }
 }
 
-// A database file that does not open ends the run at the first epoch with the open
-// error and its status; a directory of the file's name stands in the way.
-TEST(DatabaseRun, DatabaseThatDoesNotOpenEndsTheRun) {
-    for (const char* blocked : {"faultdt.dat", "faultor.dat"}) {
-        SCOPED_TRACE(blocked);
+// A database or header file that does not open ends the run with the open error and its
+// status: the databases at the first epoch, the header file after its progress line. A
+// directory of the file's name stands in the way.
+TEST(DatabaseRun, FileThatDoesNotOpenEndsTheRun) {
+    const struct {
+        const char* blocked;
+        const char* lu;
+    } cases[] = {{"faultdt.dat", " 10"}, {"faultor.dat", " 11"}, {"faulthd.dat", " 10"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.blocked);
         e2e::Job job;
-        exampleFiles(job);
+        e2e::copyExample(job);
         job.write("kolvane.inp", exampleInp("fault", "0 2 0"));
-        std::filesystem::create_directory(job.dir() + "/" + blocked);
+        std::filesystem::create_directory(job.dir() + "/" + c.blocked);
         const e2e::Result r = job.run();
         EXPECT_EQ(r.status, 0);
-        const std::vector<std::string> want = {
-            " ERROR: IOSTAT=   21 OPENING LU=" + std::string(blocked[5] == 'd' ? " 10" : " 11") +
-                ", \"" + blocked + "\".",
-            "", " TERMINATION WITH IOS=   21 AT MM/DD/YY HH:MM"};
+        const std::vector<std::string> want = {std::string(" ERROR: IOSTAT=   21 OPENING LU=") +
+                                                   c.lu + ", \"" + c.blocked + "\".",
+                                               "", " TERMINATION WITH IOS=   21 AT MM/DD/YY HH:MM"};
         const auto sum = e2e::masked(job.read("kolvane.sum"));
         ASSERT_GE(sum.size(), 4u);
         EXPECT_EQ(std::vector<std::string>(sum.end() - 3, sum.end()), want);
-        // at the first epoch: only the epoch's warnings since the start of the loop
-        const std::size_t start = e2e::indexOf(sum, " START  READING DATA ");
-        ASSERT_LT(start, sum.size() - 3);
-        for (std::size_t k = start + 1; k < sum.size() - 3; ++k)
-            EXPECT_EQ(sum[k].substr(0, 31), " WARNING: NO ORBIT DATA FOR PRN") << sum[k];
         const auto con = e2e::masked(r.console);
         ASSERT_GE(con.size(), 4u);
         EXPECT_EQ(std::vector<std::string>(con.end() - 4, con.end() - 1), want);
         EXPECT_EQ(con.back(), "1");
-        EXPECT_FALSE(job.exists("faulthd.dat"));
+        const std::size_t finish = e2e::indexOf(sum, " FINISH READING DATA ");
+        if (std::string(c.blocked) == "faulthd.dat") {
+            EXPECT_EQ(sum[sum.size() - 4].substr(0, 24), " WRITE THE *hd.dat FILE ");
+            EXPECT_EQ(records(job.read("faultdt.dat")).size(), 10u); // written and closed
+        } else {
+            // at the first epoch: only the epoch's warnings since the start of the loop
+            EXPECT_EQ(finish, sum.size());
+            const std::size_t start = e2e::indexOf(sum, " START  READING DATA ");
+            ASSERT_LT(start, sum.size() - 3);
+            for (std::size_t k = start + 1; k < sum.size() - 3; ++k)
+                EXPECT_EQ(sum[k].substr(0, 31), " WARNING: NO ORBIT DATA FOR PRN") << sum[k];
+            EXPECT_FALSE(job.exists("faulthd.dat"));
+        }
     }
 }
 
