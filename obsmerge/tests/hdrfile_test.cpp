@@ -165,7 +165,9 @@ std::set<int> gpsseen(const std::string& path, double upto) {
     return out;
 }
 
-// Two stations of the example job over five epochs: the header file against its layout.
+// Two stations of the example job over five epochs: the header file against its layout,
+// the satellites seen in the observation files and the values of the station files (the
+// weather values come from the seasonal model: their layout only).
 TEST(HeaderRun, ExampleJobLayout) {
     e2e::Job job;
     e2e::copyExample(job);
@@ -208,13 +210,21 @@ TEST(HeaderRun, ExampleJobLayout) {
             EXPECT_NO_THROW((void)std::stod(f)) << l;
         }
     };
+    // coordinates and antenna as the station files give them
+    const struct {
+        const char *id, *xyz, *ant;
+    } stations[] = {
+        {"delf", "  3924687.7020   301132.7660  5001910.7750",
+         "       0.0000       0.0000       0.0500       0.0000    TRM29659.00     UNAV"},
+        {"wsra", "  3828736.1370   443304.7380  5064884.5080",
+         "       0.0000       0.0000       0.3888       0.0000    AOAD/M_T        DUTD"},
+    };
     std::size_t i = want.size();
-    for (const char* id : {"delf", "wsra"}) {
+    for (const auto& sta : stations) {
+        const std::string id = sta.id;
         SCOPED_TRACE(id);
-        EXPECT_EQ(lines[i], std::string(id) + std::string(18, ' ') + id + "  1  1");
-        EXPECT_EQ(lines[i + 1].substr(0, 23), "             X,Y,Z (m):");
-        EXPECT_EQ(lines[i + 1].size(), 23u + 3 * 14);
-        fields(lines[i + 1], 3, 14, 4);
+        EXPECT_EQ(lines[i], id + std::string(18, ' ') + id + "  1  1");
+        EXPECT_EQ(lines[i + 1], std::string("             X,Y,Z (m):") + sta.xyz);
         const char* met[] = {
             "          TEMP(t)  (C):", "          PRES(t) (mB):", "          RELH(t)  (%):"};
         for (int k = 0; k < 3; ++k) {
@@ -223,10 +233,7 @@ TEST(HeaderRun, ExampleJobLayout) {
             fields(lines[i + 2 + std::size_t(k)], 1, 13, 3);
         }
         EXPECT_EQ(lines[i + 5], "          CLOCK (usec):");
-        EXPECT_EQ(lines[i + 6].substr(0, 23), " ANT - N,E,U,L1-L2 (m):");
-        fields(lines[i + 6], 4, 13, 4);
-        EXPECT_EQ(lines[i + 6].substr(75, 4), "    ");
-        EXPECT_GT(lines[i + 6].size(), 79u); // the antenna name, at least one character
+        EXPECT_EQ(lines[i + 6], std::string(" ANT - N,E,U,L1-L2 (m):") + sta.ant);
         i += 7;
     }
     // after its progress line, nothing on the summary
