@@ -16,6 +16,7 @@
 #include "obssum.h"
 #include "positions.h"
 #include "precise.h"
+#include "residuals.h"
 #include "rinexhdr.h"
 #include "rinexobs.h"
 #include "stations.h"
@@ -194,6 +195,9 @@ void eploop(RunState& st) {
 
         svpos(ctl.iprec, st.nsvep, st.svep, st.tepoch, LUPREC, ctl.pname, st.NWEPH, st.svexcl,
               st.svxyz, st.svvel);
+        phsres(ctl.nsta, st.nsvsta, st.svsta, st.ststat, st.svexcl, st.svxyz, st.svvel, st.staxyz,
+               st.antxyz, st.staplh, st.stamet, ctl.elvcut, st.rngobs, st.tepoch, st.tsta,
+               st.phsobs, st.elev, st.trop, st.rclk, st.phscor, st.rngcor, st.phsrng, st.phsaux);
         allsvs(st.irec, st.nsvep, st.svep, st.nall, st.allsv);
         wrtdat(LUTMP, LUOR, st.irec, st.tepoch, st.phscor, st.rngcor, st.phsaux, st.trop, st.svxyz,
                st.svvel, ctl.nsta, st.nsvep, st.svep, ctl.dbname, ctl.idtflg, ctl.iorflg, st.nobs,

@@ -14,6 +14,7 @@
 #include "broadcast.h"
 #include "caltime.h"
 #include "database.h"
+#include "dbreader.h"
 #include "e2e.h"
 #include "fixed.h"
 #include "positions.h"
@@ -24,45 +25,6 @@ using namespace obsmerge;
 using namespace geodesy;
 
 namespace {
-
-// --- an independent reader of the framed records ---
-
-std::uint32_t le32(const std::string& b, std::size_t off) {
-    std::uint32_t v = 0;
-    for (int k = 3; k >= 0; --k)
-        v = (v << 8) | static_cast<unsigned char>(b[off + std::size_t(k)]);
-    return v;
-}
-
-struct Rec {
-    std::string bytes;
-    std::size_t size() const { return bytes.size(); }
-    int i4(std::size_t k) const { return int(le32(bytes, 4 * k)); } // k-th 4-byte word
-    int i4at(std::size_t off) const { return int(le32(bytes, off)); }
-    std::uint64_t bits(std::size_t off) const {
-        return std::uint64_t(le32(bytes, off)) | (std::uint64_t(le32(bytes, off + 4)) << 32);
-    }
-    double r8at(std::size_t off) const { return std::bit_cast<double>(bits(off)); }
-};
-
-// Every record of a file; a broken frame fails the test.
-std::vector<Rec> records(const std::string& file) {
-    std::vector<Rec> out;
-    std::size_t p = 0;
-    while (p < file.size()) {
-        EXPECT_LE(p + 4, file.size()) << "length word cut at " << p;
-        if (p + 4 > file.size())
-            break;
-        const std::size_t n = le32(file, p);
-        EXPECT_LE(p + 8 + n, file.size()) << "record cut at " << p;
-        if (p + 8 + n > file.size())
-            break;
-        EXPECT_EQ(le32(file, p + 4 + n), n) << "trailing length word at " << p;
-        out.push_back({file.substr(p + 4, n)});
-        p += 8 + n;
-    }
-    return out;
-}
 
 // Observation record A: the head fields.
 struct Head {
@@ -446,6 +408,7 @@ TEST(DatabaseRun, ExampleJobRecordsAndOrbits) {
         EXPECT_EQ(h.doy, 1);
         EXPECT_EQ(h.nsta, 2);
         EXPECT_EQ(h.irec, e + 1);
+        EXPECT_GE(h.ndbsv, 5); // above the cut-off at both stations
         EXPECT_EQ(dt[std::size_t(2 * e + 1)].size(), 56u * 2 * std::size_t(h.ndbsv));
         const Rec& ra = orb[std::size_t(2 * e)];
         ASSERT_EQ(ra.size(), 4u * std::size_t(h.ndbsv) + 4);

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "database.h"
+#include "dbreader.h"
 #include "e2e.h"
 #include "obssum.h"
 #include "rinexhdr.h"
@@ -99,7 +100,7 @@ TEST(Obssum, PrintsTheDatabaseStepsCounts) {
 TEST(ObssumRun, EndsTheSummaryOfARun) {
     e2e::Job job;
     e2e::copyExample(job);
-    job.write("kolvane.inp", "sum\n2021 1 1 0 0 0 2021 1 1 0 2 0\n30 15 2 0 0 0 0\n"
+    job.write("kolvane.inp", "sum\n2021 1 1 0 0 0 2021 1 1 0 2 0\n30 15 2 0 1 0 0\n"
                              "wsra0010.21o\ndelf0010.21o\nbrdc0010.21n\n0 0 0 0 0 0 0\n");
     const e2e::Result r = job.run();
     ASSERT_EQ(r.status, 0);
@@ -110,6 +111,12 @@ TEST(ObssumRun, EndsTheSummaryOfARun) {
     ASSERT_EQ(sum.size(), h + 6);
     EXPECT_EQ(sum[h - 1], "");
     EXPECT_EQ(sum[h + 1], " Name       # Obs    Ion Rate   # Ion Pts");
+    // every satellite of the observation database was usable at both stations
+    int indb = 0;
+    const auto dt = records(job.read("sumdt.dat"));
+    for (std::size_t k = 0; k < dt.size(); k += 2)
+        indb += dt[k].i4(8); // record A: the count of its satellites
+    EXPECT_GE(indb, 5 * 5);
     const char* ids[] = {"wsra", "delf"};
     for (int i = 0; i < 2; ++i) {
         const std::string& row = sum[h + 2 + std::size_t(i)];
@@ -118,7 +125,7 @@ TEST(ObssumRun, EndsTheSummaryOfARun) {
         EXPECT_EQ(row.substr(0, 6), std::string("  ") + ids[i]);
         const int total = std::stoi(row.substr(6, 12)), count = std::stoi(row.substr(30, 12));
         // at most one observation per satellite and epoch: 13 satellites, 5 epochs
-        EXPECT_GE(total, 0);
+        EXPECT_GE(total, indb);
         EXPECT_LE(total, 13 * 5);
         EXPECT_GE(count, 0);
         EXPECT_LE(count, total);
