@@ -7,6 +7,7 @@
 #include "broadcast.h"
 #include "caltime.h"
 #include "control.h"
+#include "eclipses.h"
 #include "fmtout.h"
 #include "leapsec.h"
 #include "listsearch.h"
@@ -185,6 +186,8 @@ void eploop(RunState& st) {
         svpos(ctl.iprec, st.nsvep, st.svep, st.tepoch, LUPREC, ctl.pname, st.NWEPH, st.svexcl,
               st.svxyz, st.svvel);
         allsvs(st.irec, st.nsvep, st.svep, st.nall, st.allsv);
+        eclipse(st.irec, st.nsvep, st.svep, st.svexcl, st.svxyz, st.tepoch, st.eclflg, st.ecln,
+                st.eclbeg, st.eclend);
     }
 }
 
@@ -200,6 +203,7 @@ void eploop(RunState& st) {
     progress("WRITE THE PLOT LIMIT FILES");
 
     progress("WRITE THE ECLIPSING SATELLITE SUMMARY");
+    wrtecl(st.nall, st.allsv, st.svexcl, st.ecln, st.eclbeg, st.eclend);
 
     endpgm(LUSUM, 0);
 }
