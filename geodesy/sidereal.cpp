@@ -14,7 +14,8 @@ constexpr double CENTURY = 36525.0; // days
 } // namespace
 
 void sidtim(int day, double frac, int ieq, double& gst) {
-    // Day part and fraction part kept apart, so the large linear terms lose no digits.
+    // Whole days and the fraction of the day kept apart, so the large linear terms lose no
+    // digits.
     double t0, tf;
     if (day > 100000) {
         t0 = (double(day) - J2000) / CENTURY;

@@ -59,7 +59,7 @@ Clock clockof(double t) {
     return c;
 }
 
-// " hhhh:mm:ss" part of a passage group: hour in 4 columns, minute and second in 2.
+// Time of a passage group: hour in 4 columns, minute and second in 2.
 void puthms(std::string& s, const Clock& c) {
     putint(s, c.hour, 4);
     s += ':';
