@@ -16,6 +16,7 @@
 #include "precise.h"
 #include "rinexhdr.h"
 #include "rinexobs.h"
+#include "stations.h"
 #include "units.h"
 
 namespace obsmerge {
@@ -146,6 +147,12 @@ void startup(RunState& st) {
     rinex(st.ctl.nsta, LUOBS0, st.rnxnam, st.staxyz, st.antneu);
 
     progress("INITIALIZE STATION INFO");
+    if (const int ios = setapc(st.ctl.tstart, st.staxyz, st.antneu, st.stamet, st.antl12, st.antxyz,
+                               st.staplh, st.ctl.nsta, st.antnam, st.rnxnam, st.staid);
+        ios != 0) {
+        errread(LUSUM, ios, LUTMP, "SETTING STATION A PRIORI COORDINATES");
+        endpgm(LUSUM, ios);
+    }
 
     progress("READING BROADCAST FILE");
     uwrite(LUSUM, "     " + st.ctl.bname);

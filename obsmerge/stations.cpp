@@ -1,0 +1,138 @@
+#include "stations.h"
+
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+#include <string_view>
+
+#include "antennas.h"
+#include "coords.h"
+#include "fixed.h"
+#include "messages.h"
+#include "units.h"
+
+namespace obsmerge {
+
+using namespace geodesy;
+
+namespace {
+
+constexpr double GRS80A = 6378137.0;        // semi-major axis, m
+constexpr double GRS80F = 0.00335281068118; // flattening, 1/298.257222101
+constexpr double PI = 3.14159265358979;
+constexpr double DEG2RAD = 0.0174532925199433;
+constexpr double NOCOORD = 0.10000000149011612; // m, 0.1 in single precision
+constexpr int NAMELEN = 64;
+
+// Reads one free-format record into the places given; what was read before a failure
+// stays, the rest keeps its value.
+int readrec(std::initializer_list<double*> dst) {
+    double v[4];
+    int n = 0;
+    for (double* d : dst)
+        v[n++] = *d;
+    const int ios = ureadlist(LUTMP, v, n);
+    n = 0;
+    for (double* d : dst)
+        *d = v[n++];
+    return ios;
+}
+
+// The three station file names of a RINEX line, in the order they are tried.
+void pomnames(std::string_view line, std::string (&names)[3]) {
+    const int ln = lastnb(line);
+    int k = ln;
+    for (int p = 1; p <= ln; ++p)
+        if (line[std::size_t(p - 1)] == '.' || line[std::size_t(p - 1)] == ' ') {
+            k = p > 1 ? p - 1 : 1;
+            break;
+        }
+    // Nothing lies past the end of the line to take.
+    const std::size_t k3 = std::min<std::size_t>(std::size_t(k) + 3, line.size());
+    names[0] = fixed(std::string(line.substr(0, 4)) + ".pom", NAMELEN);
+    names[1] = fixed(std::string(line.substr(0, std::size_t(k))) + ".pom", NAMELEN);
+    names[2] = fixed(std::string(line.substr(0, k3)) + "p", NAMELEN);
+}
+
+} // namespace
+
+int rdpoms(int i, const PerSta<std::string>& rnxnam, StaVec& staxyz, StaVec& antneu, StaVec& stamet,
+           PerSta<double>& antl12, StaVec& antxyz, StaVec& staplh, PerSta<std::string>& antnam) {
+    std::string names[3];
+    pomnames(fixed(rnxnam(i), NAMELEN), names);
+    int ios = 0;
+    const std::string* name = nullptr;
+    for (const std::string& n : names) {
+        ios = uopen(LUTMP, n, "OLD");
+        if (ios == 0) {
+            name = &n;
+            break;
+        }
+    }
+    if (!name)
+        return ios;
+
+    ios = readrec({&staxyz(i, 1), &staxyz(i, 2), &staxyz(i, 3)});
+    if (ios == 0)
+        ios = readrec({&antneu(i, 1), &antneu(i, 2), &antneu(i, 3), &antl12(i)});
+    if (ios == 0)
+        ios = readrec({&stamet(i, 1), &stamet(i, 2), &stamet(i, 3)});
+    antnam(i) = fixed("NULL", 20);
+    if (ios == 0) {
+        std::string_view line;
+        ios = uread(LUTMP, line);
+        // a station file written on Windows ends its lines with CR LF
+        if (ios == 0 && !line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        if (ios == 0)
+            antnam(i) = fixed(line.substr(0, std::min<std::size_t>(line.size(), 20)), 20);
+    }
+    if (ios != 0) {
+        errread(LUSUM, ios, LUTMP, *name);
+        uclose(LUTMP);
+        return ios;
+    }
+
+    const double xyz[3] = {staxyz(i, 1), staxyz(i, 2), staxyz(i, 3)};
+    double plh[3];
+    xyz2plh(xyz, plh, PI, GRS80A, GRS80F);
+    for (int k = 1; k <= 3; ++k)
+        staplh(i, k) = plh[k - 1];
+    neuxyz(staplh(i, 1), staplh(i, 2), antxyz(i, 1), antxyz(i, 2), antxyz(i, 3), antneu(i, 1),
+           antneu(i, 2), antneu(i, 3));
+    uclose(LUTMP);
+    return 0;
+}
+
+int setapc(double tstart, StaVec& staxyz, StaVec& antneu, StaVec& stamet, PerSta<double>& antl12,
+           StaVec& antxyz, StaVec& staplh, int nsta, PerSta<std::string>& antnam,
+           const PerSta<std::string>& rnxnam, const PerSta<std::string>& staid) {
+    const double t = tstart + SPLITOFF;
+    const int mjd = int(std::trunc(t));
+    const double frac = t - mjd;
+
+    for (int i = 1; i <= nsta; ++i) {
+        for (int k = 1; k <= 3; ++k)
+            staxyz(i, k) = staplh(i, k) = antneu(i, k) = antxyz(i, k) = stamet(i, k) = 0;
+        antl12(i) = 0;
+        antnam(i) = fixed("NULL", 20);
+    }
+
+    for (int i = 1; i <= nsta; ++i) {
+        const bool read =
+            rdpoms(i, rnxnam, staxyz, antneu, stamet, antl12, antxyz, staplh, antnam) == 0;
+        if (std::fabs(staxyz(i, 1)) <= NOCOORD && std::fabs(staxyz(i, 2)) <= NOCOORD &&
+            std::fabs(staxyz(i, 3)) <= NOCOORD) {
+            errmsg(LUSUM, "NO A PRIORI COORDS FOR " + fixed(staid(i), 4));
+            return 101;
+        }
+        antnam(i) = anttab(antnam(i));
+        met_seas(stamet(i, 1), stamet(i, 2), stamet(i, 3), staplh(i, 1) * DEG2RAD,
+                 staplh(i, 3) * 0.001, mjd, frac);
+        stamet(i, 3) *= 100.0;
+        uwrite(LUSUM, "     " + fixed(staid(i), 4) + ": FROM " + (read ? "POM" : " "));
+    }
+    return 0;
+}
+
+} // namespace obsmerge

@@ -1,0 +1,228 @@
+// Station set-up in process: the three names of a station file, the values read and
+// derived, the coordinate threshold, the antenna mapping and the seasonal weather.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+#include "fixed.h"
+#include "rinex_rig.h"
+#include "stations.h"
+
+namespace {
+
+const std::string delfPom = "  3924687.7020   301132.7660  5001910.7750\n"
+                            "  0.0000  0.0000  0.0500  0.0120\n"
+                            "  20.0  1013.25  50.0\n"
+                            "TRM29659.00     UNAV\n";
+
+// A station file with the given X (a whole number) and the rest of Delft's file.
+std::string pomWithX(int x) {
+    return std::to_string(x) + " 301132.7660 5001910.7750\n0 0 0 0\n20 1013.25 50\nNULL\n";
+}
+
+struct Stations {
+    rig::Rig r;
+    obsmerge::RunState& st = *r.st;
+
+    // Station RINEX lines and identifiers as the control file gives them.
+    void lines(const std::vector<std::string>& rnx) {
+        for (std::size_t k = 0; k < rnx.size(); ++k) {
+            geodesy::setfixed(st.rnxnam(int(k + 1)), rnx[k]);
+            geodesy::setfixed(st.staid(int(k + 1)), rnx[k].substr(0, 4));
+        }
+    }
+    int setapc(int nsta, double tstart = rig::tday(2021, 1, 1)) {
+        return obsmerge::setapc(tstart, st.staxyz, st.antneu, st.stamet, st.antl12, st.antxyz,
+                                st.staplh, nsta, st.antnam, st.rnxnam, st.staid);
+    }
+    int rdpoms(int i) {
+        return obsmerge::rdpoms(i, st.rnxnam, st.staxyz, st.antneu, st.stamet, st.antl12, st.antxyz,
+                                st.staplh, st.antnam);
+    }
+};
+
+} // namespace
+
+TEST(Rdpoms, TriesTheThreeNamesInTurn) {
+    struct Case {
+        const char* line;
+        std::vector<std::string> names; // tried in this order
+    } cases[] = {
+        {"abcd0010.99o", {"abcd.pom", "abcd0010.pom", "abcd0010.99p"}},
+        // a "." in a directory name cuts the second and third names there
+        {"sub.dir/abcd0010.21o", {"sub..pom", "sub.pom", "sub.dip"}},
+        {".hid/abcd0010.21o", {".hid.pom", "..pom", ".hidp"}},
+        // a blank cuts like a "."
+        {"abcd0010 21o", {"abcd.pom", "abcd0010.pom", "abcd0010 21p"}},
+        // no "." at all: the whole name, then three more columns of the line
+        {"abcdefgh", {"abcd.pom", "abcdefgh.pom", "abcdefgh   p"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        // each name alone is found; with all present the earlier one wins
+        for (std::size_t k = 0; k < c.names.size(); ++k) {
+            Stations s;
+            std::filesystem::create_directories(s.r.path("sub.dir"));
+            std::filesystem::create_directories(s.r.path(".hid"));
+            s.lines({c.line});
+            for (std::size_t m = k; m < c.names.size(); ++m)
+                s.r.write(c.names[m], pomWithX(1000 + int(m)));
+            EXPECT_EQ(s.rdpoms(1), 0) << c.names[k];
+            EXPECT_EQ(s.st.staxyz(1, 1), 1000.0 + double(k)) << c.names[k];
+        }
+    }
+}
+
+TEST(Rdpoms, NoNameOpensGivesTheLastOpenStatusWithoutMessage) {
+    Stations s;
+    s.lines({"abcd0010.99o"});
+    s.r.write("abcd0010.99o", delfPom); // the observation file itself is not a name
+    EXPECT_EQ(s.rdpoms(1), ENOENT);
+    EXPECT_EQ(s.st.staxyz(1, 1), 0);
+    EXPECT_TRUE(s.r.summary().empty());
+    EXPECT_FALSE(geodesy::uisopen(obsmerge::LUTMP));
+}
+
+TEST(Rdpoms, ALongLineWithoutExtensionKeepsToItsSixtyFourColumns) {
+    Stations s;
+    const std::string line(64, 'a');
+    s.lines({line});
+    s.r.write(line, delfPom); // second and third names are the line itself
+    EXPECT_EQ(s.rdpoms(1), 0);
+    EXPECT_EQ(s.st.staxyz(1, 1), 3924687.7020);
+}
+
+TEST(Rdpoms, ReadsTheFourRecordsAndDerivesPositionAndOffset) {
+    Stations s;
+    s.lines({"delf0010.21o"});
+    s.r.write("delf.pom", delfPom);
+    s.st.staxyz(1, 1) = 99; // nothing of an earlier station file shows through
+    ASSERT_EQ(s.rdpoms(1), 0);
+    const auto& st = s.st;
+    EXPECT_EQ(st.staxyz(1, 1), 3924687.7020);
+    EXPECT_EQ(st.staxyz(1, 2), 301132.7660);
+    EXPECT_EQ(st.staxyz(1, 3), 5001910.7750);
+    EXPECT_EQ(st.antneu(1, 3), 0.05);
+    EXPECT_EQ(st.antl12(1), 0.012);
+    EXPECT_EQ(st.stamet(1, 2), 1013.25);
+    EXPECT_EQ(st.antnam(1), geodesy::fixed("TRM29659.00     UNAV", 20));
+    // Delft by iteration: 51.9861173 N, 4.3873 E, 74.359 m on GRS80
+    EXPECT_NEAR(st.staplh(1, 1), 51.986117269840406, 1e-9);
+    EXPECT_NEAR(st.staplh(1, 2), std::atan2(301132.7660, 3924687.7020) * 180 / M_PI, 1e-9);
+    EXPECT_NEAR(st.staplh(1, 3), 74.35943981725723, 1e-5);
+    // a 5 cm up offset along the ellipsoid normal
+    const double lat = 51.986117269840406 * M_PI / 180, lon = st.staplh(1, 2) * M_PI / 180;
+    EXPECT_NEAR(st.antxyz(1, 1), 0.05 * std::cos(lat) * std::cos(lon), 1e-9);
+    EXPECT_NEAR(st.antxyz(1, 2), 0.05 * std::cos(lat) * std::sin(lon), 1e-9);
+    EXPECT_NEAR(st.antxyz(1, 3), 0.05 * std::sin(lat), 1e-9);
+    EXPECT_FALSE(geodesy::uisopen(obsmerge::LUTMP));
+}
+
+TEST(Rdpoms, WindowsLineEndsAndCommas) {
+    Stations s;
+    s.lines({"delf0010.21o"});
+    s.r.write("delf.pom", "3924687.7020,301132.7660,5001910.7750\r\n0,0,0.05,0\r\n"
+                          "20.0 1013.25 50.0\r\nAOAD/M_T\r\n");
+    ASSERT_EQ(s.rdpoms(1), 0);
+    EXPECT_EQ(s.st.staxyz(1, 3), 5001910.7750);
+    EXPECT_EQ(s.st.antneu(1, 3), 0.05);
+    EXPECT_EQ(s.st.antnam(1), geodesy::fixed("AOAD/M_T", 20));
+}
+
+TEST(Setapc, CoordinatesWithinATenthOfAMetreOfZeroAreNone) {
+    struct Case {
+        const char* xyz;
+        int status;
+    } cases[] = {
+        {"0 0 0", 101},
+        {"0.1 -0.1 0.1", 101},
+        {"0.10000000149011612 0 0", 101}, // 0.1 in single precision
+        {"0 0 -0.1000001", 0},
+        {"0.11 0 0", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.xyz);
+        Stations s;
+        s.lines({"abcd0010.21o"});
+        s.r.write("abcd.pom", std::string(c.xyz) + "\n0 0 0 0\n0 0 0\nX\n");
+        EXPECT_EQ(s.setapc(1), c.status);
+        const auto sum = s.r.summary();
+        ASSERT_EQ(sum.size(), 1u);
+        EXPECT_EQ(sum[0],
+                  c.status ? " ERROR: NO A PRIORI COORDS FOR abcd." : "     abcd: FROM POM");
+    }
+}
+
+TEST(Setapc, AntennaMappedWeatherFromTheSeasonalModel) {
+    Stations s;
+    s.lines({"delf0010.21o", "wsra0010.21o"});
+    s.r.write("delf.pom", delfPom);
+    s.r.write("wsra.pom", "3828736.1370 443304.7380 5064884.5080\n0 0 0.3888 0\n"
+                          "-40 500 3\nash 700936.b\n");
+    ASSERT_EQ(s.setapc(2), 0);
+    const auto& st = s.st;
+    EXPECT_EQ(st.antnam(1), geodesy::fixed("TRM29659.00     UNAV", 20));
+    EXPECT_EQ(st.antnam(2), geodesy::fixed("ASH700936B_M SNOW", 20));
+    // 1 January 2021: Delft 51.986 N at 74 m, Westerbork 52.915 N at 82 m, the station
+    // file values gone
+    const double met[2][2] = {{-2.011892978567394, 1003.8019591915003},
+                              {-2.7763923889503954, 1002.7740723902187}};
+    for (int i = 1; i <= 2; ++i) {
+        EXPECT_NEAR(st.stamet(i, 1), met[i - 1][0], 1e-6);
+        EXPECT_NEAR(st.stamet(i, 2), met[i - 1][1], 1e-6);
+        EXPECT_EQ(st.stamet(i, 3), 50.0);
+    }
+    EXPECT_EQ(s.r.summary(),
+              (std::vector<std::string>{"     delf: FROM POM", "     wsra: FROM POM"}));
+}
+
+TEST(Setapc, FirstStationWithoutCoordinatesStopsTheSetUp) {
+    Stations s;
+    s.lines({"delf0010.21o", "abcd0010.21o", "wsra0010.21o"});
+    s.r.write("delf.pom", delfPom);
+    s.r.write("wsra.pom", delfPom);
+    // values of an earlier run of the arrays are cleared for every station
+    for (int i = 1; i <= 3; ++i)
+        s.st.staxyz(i, 1) = s.st.stamet(i, 1) = s.st.antl12(i) = 7;
+    EXPECT_EQ(s.setapc(3), 101);
+    EXPECT_EQ(s.r.summary(), (std::vector<std::string>{"     delf: FROM POM",
+                                                       " ERROR: NO A PRIORI COORDS FOR abcd."}));
+    EXPECT_EQ(s.st.staxyz(3, 1), 0);
+    EXPECT_EQ(s.st.stamet(3, 1), 0);
+    EXPECT_EQ(s.st.antl12(3), 0);
+    EXPECT_EQ(s.st.antnam(3), geodesy::fixed("NULL", 20));
+}
+
+TEST(Setapc, StationsOfTheSameFirstFourCharactersShareAFile) {
+    Stations s;
+    s.lines({"delf0010.21o", "delf0020.21o"});
+    s.r.write("delf.pom", delfPom);
+    ASSERT_EQ(s.setapc(2), 0);
+    EXPECT_EQ(s.st.staxyz(2, 3), 5001910.7750);
+    EXPECT_EQ(s.st.staplh(2, 3), s.st.staplh(1, 3));
+}
+
+TEST(Setapc, DamagedStationFilesNeverCrash) {
+    // every cut of a complete file, and seeded random byte changes
+    std::vector<std::string> variants;
+    for (std::size_t n = 0; n <= delfPom.size(); ++n)
+        variants.push_back(delfPom.substr(0, n));
+    const std::string alphabet = std::string("0123456789.-+eEdD/,;$ \t\r\n\x17\xff", 27) + '\0';
+    std::mt19937 rng(20210101);
+    for (int k = 0; k < 400; ++k) {
+        std::string v = delfPom;
+        for (int c = 0, nc = 1 + int(rng() % 4); c < nc; ++c)
+            v[rng() % v.size()] = alphabet[rng() % alphabet.size()];
+        variants.push_back(v);
+    }
+    Stations s;
+    s.lines({"delf0010.21o"});
+    for (const auto& v : variants) {
+        s.r.write("delf.pom", v);
+        const int ios = s.setapc(1);
+        EXPECT_TRUE(ios == 0 || ios == 101) << ios;
+        EXPECT_EQ(s.st.antnam(1).size(), 20u);
+        EXPECT_FALSE(geodesy::uisopen(obsmerge::LUTMP));
+    }
+}
