@@ -14,6 +14,7 @@
 #include "messages.h"
 #include "positions.h"
 #include "precise.h"
+#include "residuals.h"
 #include "rinexhdr.h"
 #include "rinexobs.h"
 #include "stations.h"
@@ -192,6 +193,9 @@ void eploop(RunState& st) {
 
         svpos(ctl.iprec, st.nsvep, st.svep, st.tepoch, LUPREC, ctl.pname, st.NWEPH, st.svexcl,
               st.svxyz, st.svvel);
+        phsres(ctl.nsta, st.nsvsta, st.svsta, st.ststat, st.svexcl, st.svxyz, st.svvel, st.staxyz,
+               st.antxyz, st.staplh, st.stamet, ctl.elvcut, st.rngobs, st.tepoch, st.tsta,
+               st.phsobs, st.elev, st.trop, st.rclk, st.phscor, st.rngcor, st.phsrng, st.phsaux);
         allsvs(st.irec, st.nsvep, st.svep, st.nall, st.allsv);
         eclipse(st.irec, st.nsvep, st.svep, st.svexcl, st.svxyz, st.tepoch, st.eclflg, st.ecln,
                 st.eclbeg, st.eclend);
