@@ -8,6 +8,7 @@
 #include "caltime.h"
 #include "control.h"
 #include "database.h"
+#include "eclipses.h"
 #include "fmtout.h"
 #include "hdrfile.h"
 #include "leapsec.h"
@@ -202,6 +203,8 @@ void eploop(RunState& st) {
         wrtdat(LUTMP, LUOR, st.irec, st.tepoch, st.phscor, st.rngcor, st.phsaux, st.trop, st.svxyz,
                st.svvel, ctl.nsta, st.nsvep, st.svep, ctl.dbname, ctl.idtflg, ctl.iorflg, st.nobs,
                st.sumion, st.nion, st.ionlst, st.tionlst);
+        eclipse(st.irec, st.nsvep, st.svep, st.svexcl, st.svxyz, st.tepoch, st.eclflg, st.ecln,
+                st.eclbeg, st.eclend);
     }
 }
 
@@ -220,6 +223,7 @@ void eploop(RunState& st) {
     progress("WRITE THE PLOT LIMIT FILES");
 
     progress("WRITE THE ECLIPSING SATELLITE SUMMARY");
+    wrtecl(st.nall, st.allsv, st.svexcl, st.ecln, st.eclbeg, st.eclend);
 
     obssum(st.ctl.nsta, st.staid, st.nall, st.allsv, st.nobs, st.sumion, st.nion);
 
