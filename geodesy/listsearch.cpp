@@ -35,12 +35,6 @@ std::string upper(std::string_view s) {
     return c;
 }
 
-// The text from its firstnb to its lastnb position.
-std::string_view trimmed(std::string_view s) {
-    const int f = firstnb(s), l = lastnb(s);
-    return l < f ? s.substr(0, 0) : s.substr(std::size_t(f - 1), std::size_t(l - f + 1));
-}
-
 bool eqpad(std::string_view v, std::string_view e) {
     return cmppad(v, e) == 0;
 }

@@ -20,15 +20,6 @@ bool skipped(unsigned char c) {
     return c == 0x20 || c == 0x09 || c == 0x0A || c == 0x0B || c == 0x0C || c == 0x17;
 }
 
-std::string_view trimmed(std::string_view text) {
-    if (text.empty())
-        return text;
-    const int a = firstnb(text), b = lastnb(text);
-    if (b < a)
-        return text.substr(std::size_t(a - 1), 1);
-    return text.substr(std::size_t(a - 1), std::size_t(b - a + 1));
-}
-
 // Writes the line to the console, then to the second unit under the rule above.
 void emit(int lu2, std::string_view line) {
     uwrite(LU_CONSOLE, line);
@@ -59,6 +50,15 @@ void clockdate(int& y, int& mo, int& d, int& h, int& mi, int& hundredths) {
 }
 
 } // namespace
+
+std::string_view trimmed(std::string_view text) {
+    if (text.empty())
+        return text;
+    const int a = firstnb(text), b = lastnb(text);
+    if (b < a)
+        return text.substr(std::size_t(a - 1), 1);
+    return text.substr(std::size_t(a - 1), std::size_t(b - a + 1));
+}
 
 int firstnb(std::string_view text) {
     for (std::size_t i = 0; i < text.size(); ++i)

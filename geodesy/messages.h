@@ -26,6 +26,8 @@ void ttmsg(int lu2, std::string_view text);
 // 0x17; 1 when there is none.
 int firstnb(std::string_view text);
 int lastnb(std::string_view text);
+// The text from its firstnb to its lastnb position (its first character when all blank).
+std::string_view trimmed(std::string_view text);
 
 // Current local date and time; sec holds whole seconds plus hundredths / 100.
 void datim(int& year, int& month, int& day, int& hour, int& minute, double& sec);

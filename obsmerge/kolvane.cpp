@@ -7,10 +7,14 @@
 #include "broadcast.h"
 #include "caltime.h"
 #include "control.h"
+#include "database.h"
+#include "eclipses.h"
 #include "fmtout.h"
+#include "hdrfile.h"
 #include "leapsec.h"
 #include "listsearch.h"
 #include "messages.h"
+#include "obssum.h"
 #include "plotlims.h"
 #include "plots.h"
 #include "positions.h"
@@ -212,6 +216,11 @@ void eploop(RunState& st) {
               st.phsmin, ctl.phsflg, st.phsfst, st.phscnt, st.rclk, st.clkmax, st.clkmin,
               ctl.clkflg);
         allsvs(st.irec, st.nsvep, st.svep, st.nall, st.allsv);
+        wrtdat(LUTMP, LUOR, st.irec, st.tepoch, st.phscor, st.rngcor, st.phsaux, st.trop, st.svxyz,
+               st.svvel, ctl.nsta, st.nsvep, st.svep, ctl.dbname, ctl.idtflg, ctl.iorflg, st.nobs,
+               st.sumion, st.nion, st.ionlst, st.tionlst);
+        eclipse(st.irec, st.nsvep, st.svep, st.svexcl, st.svxyz, st.tepoch, st.eclflg, st.ecln,
+                st.eclbeg, st.eclend);
     }
 }
 
@@ -223,6 +232,9 @@ void eploop(RunState& st) {
     ordsvs(st.nall, st.allsv, st.isvord);
 
     progress("WRITE THE *hd.dat FILE");
+    wrthdr(st.ctl.dbname, st.ctl.tstart, st.ctl.tstop, st.ctl.nsta, st.nall, st.allsv, st.isvord,
+           st.svexcl, st.staid, st.staxyz, st.stamet, st.antneu, st.antl12, VERSION, st.antnam,
+           st.ctl.iprec, st.ctl.bname, st.ctl.pname);
 
     progress("WRITE THE PLOT LIMIT FILES");
     Control& c = st.ctl;
@@ -232,6 +244,9 @@ void eploop(RunState& st) {
           c.covflg, st.covmax, st.covmin);
 
     progress("WRITE THE ECLIPSING SATELLITE SUMMARY");
+    wrtecl(st.nall, st.allsv, st.svexcl, st.ecln, st.eclbeg, st.eclend);
+
+    obssum(st.ctl.nsta, st.staid, st.nall, st.allsv, st.nobs, st.sumion, st.nion);
 
     endpgm(LUSUM, 0);
 }

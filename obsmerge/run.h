@@ -13,6 +13,7 @@ using geodesy::Table;
 inline constexpr const char* VERSION = "1310.18";
 inline constexpr int MAXST = 150;
 inline constexpr int MAXSV = 72;
+inline constexpr int MAXECL = 10; // shadow passages kept per satellite
 inline constexpr double missval = -9999.0;
 inline constexpr double STOPTOL = 5.787037037037037e-12; // 0.5 microseconds in days
 inline constexpr double SPLITOFF = 1e-9;                 // day offset before splitting a tday
@@ -93,7 +94,7 @@ struct RunState {
     SvStaI nobs, nion;
     SvStaD sumion, ionlst, tionlst;
     PerSv<int> eclflg, ecln;
-    Table<double, MAXSV, 10> eclbeg, eclend;
+    Table<double, MAXSV, MAXECL> eclbeg, eclend;
     PerSv<int> allsv, isvord;
 
     RunState() {

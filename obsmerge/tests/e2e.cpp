@@ -138,4 +138,9 @@ std::string example(const std::string& name) {
     return std::string(SHARED_EXAMPLES) + "/" + name;
 }
 
+void copyExample(const Job& job) {
+    for (const char* f : {"delf0010.21o", "wsra0010.21o", "brdc0010.21n", "delf.pom", "wsra.pom"})
+        job.copy(example(f), f);
+}
+
 } // namespace e2e

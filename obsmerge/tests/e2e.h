@@ -38,6 +38,9 @@ std::vector<std::string> counterLines(const std::string& console);
 // Index of the first line that begins with prefix; lines.size() when none does.
 std::size_t indexOf(const std::vector<std::string>& lines, const std::string& prefix);
 
+// Copies the example job's observation, navigation and station files into the job.
+void copyExample(const Job& job);
+
 // Path of a file of the repository's test data or examples.
 std::string testdata(const std::string& name);
 std::string example(const std::string& name);

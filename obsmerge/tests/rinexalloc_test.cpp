@@ -6,13 +6,17 @@
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <new>
 
 #include "broadcast.h"
+#include "database.h"
 #include "plots.h"
 #include "positions.h"
 #include "residuals.h"
 #include "rinex_rig.h"
+#include "rinexhdr.h"
+#include "scratch.h"
 
 namespace {
 std::atomic<long> allocations{0};
@@ -45,6 +49,32 @@ TEST(RinexEpochLoop, AllocatesNothingPerEpoch) {
     EXPECT_EQ(allocations - before, 0);
     for (int s = 1; s <= 4; ++s)
         EXPECT_EQ(r.st->ststat(s), 0);
+}
+
+// The database step likewise: after the files are opened at the first epoch, a full epoch
+// of every satellite at every station to both databases allocates nothing.
+TEST(DatabaseEpochLoop, AllocatesNothingPerEpoch) {
+    Scratch dir;
+    obsmerge::obshdr.reset();
+    auto st = std::make_unique<obsmerge::RunState>();
+    for (int s = 1; s <= obsmerge::MAXSV; ++s) {
+        st->svep(s) = s;
+        for (int i = 1; i <= obsmerge::MAXST; ++i)
+            st->rngcor(s, i, 2) = 1.0;
+    }
+    const std::string dbname = "alloc   ";
+    auto epoch = [&](int irec) {
+        obsmerge::wrtdat(obsmerge::LUTMP, obsmerge::LUOR, irec, 59215.0 + irec / 2880.0, st->phscor,
+                         st->rngcor, st->phsaux, st->trop, st->svxyz, st->svvel, obsmerge::MAXST,
+                         obsmerge::MAXSV, st->svep, dbname, 1, 1, st->nobs, st->sumion, st->nion,
+                         st->ionlst, st->tionlst);
+    };
+    epoch(1);
+    const long before = allocations;
+    for (int irec = 2; irec <= 5; ++irec)
+        epoch(irec);
+    EXPECT_EQ(allocations - before, 0);
+    EXPECT_EQ(st->nobs(72, 150), 5);
 }
 
 // Positions, residuals and plot records (every plot on) of those epochs allocate nothing
