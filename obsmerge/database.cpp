@@ -19,9 +19,6 @@ using namespace geodesy;
 
 namespace {
 
-bool missing(double v) {
-    return std::fabs(v - missval) < 0.1;
-}
 
 // One record's values, little-endian, in a buffer as long as the longest record, so
 // that the epoch loop allocates nothing.

@@ -24,9 +24,6 @@ struct Work {
 };
 Work work;
 
-bool missing(double x) {
-    return std::fabs(x - missval) < 0.1;
-}
 
 // A header line cut after its last non-blank character.
 void hdrline(int lu, std::string_view text) {

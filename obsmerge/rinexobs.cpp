@@ -50,9 +50,6 @@ struct Work {
 };
 Work work;
 
-bool missing(double x) {
-    return std::fabs(x - missval) < 0.1;
-}
 
 // One line of a warning, built in msgbuf and cut to its 80 columns.
 void msgline(std::string_view head, std::string_view text) {
