@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "caltime.h"
+#include "epochcal.h"
 #include "fixed.h"
 #include "fmtout.h"
 #include "messages.h"
@@ -18,7 +19,6 @@ namespace obsmerge {
 using namespace geodesy;
 
 namespace {
-
 
 // One record's values, little-endian, in a buffer as long as the longest record, so
 // that the epoch loop allocates nothing.
@@ -94,12 +94,7 @@ void wrtdat(int ludt, int luor, int irec, double t, const SvSta2& phscor, const 
         }
     }
 
-    const int mjd = int(std::trunc(t));
-    int year, month, day, hour, minute;
-    double sec;
-    mjymd(mjd, year, month, day);
-    dayhms(t - mjd, hour, minute, sec);
-    const int doy = mjd - iymdmj(year, 1, 1) + 1;
+    const EpochCal c = epochcal(t);
 
     PerSv<int> dbsv;
     int ndbsv = 0;
@@ -138,8 +133,8 @@ void wrtdat(int ludt, int luor, int irec, double t, const SvSta2& phscor, const 
     }
 
     if (idtflg == 1) {
-        rec.i4(year % 100).i4(month).i4(day).i4(hour).i4(minute).r8(sec);
-        rec.i4(doy).i4(ndbsv).i4(nsta).i4(irec);
+        rec.i4(c.year % 100).i4(c.month).i4(c.day).i4(c.hour).i4(c.minute).r8(c.sec);
+        rec.i4(c.doy).i4(ndbsv).i4(nsta).i4(irec);
         for (int k = 1; k <= ndbsv; ++k)
             rec.i4(dbsv(k));
         flush(ludt, dtname);

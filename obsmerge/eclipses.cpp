@@ -5,6 +5,7 @@
 #include <string>
 
 #include "caltime.h"
+#include "epochcal.h"
 #include "fmtout.h"
 #include "messages.h"
 #include "sidereal.h"
@@ -42,12 +43,8 @@ struct Clock {
 };
 
 Clock clockof(double t) {
-    const int mjd = int(std::trunc(t));
-    Clock c{};
-    double sec;
-    mjymd(mjd, c.year, c.month, c.day);
-    dayhms(t - mjd, c.hour, c.minute, sec);
-    c.second = int(std::lround(sec));
+    const EpochCal e = epochcal(t);
+    Clock c{e.year, e.month, e.day, e.hour, e.minute, int(std::lround(e.sec))};
     if (c.second == 60) {
         c.second = 0;
         ++c.minute;

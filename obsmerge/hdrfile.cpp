@@ -4,6 +4,7 @@
 
 #include "caltime.h"
 #include "database.h"
+#include "epochcal.h"
 #include "fmtout.h"
 #include "messages.h"
 #include "units.h"
@@ -16,21 +17,16 @@ namespace {
 
 // "yyyy ddd  hh mm ss.ss" of a tday, split without any rounding offset.
 void putspan(std::string& s, double tday) {
-    const int mjd = int(std::trunc(tday));
-    int year, month, day, hour, minute, doy;
-    double sec;
-    mjymd(mjd, year, month, day);
-    dayhms(tday - mjd, hour, minute, sec);
-    ymdyd(year, month, day, year, doy);
-    putint(s, year, 4);
+    const EpochCal c = epochcal(tday);
+    putint(s, c.year, 4);
     s += ' ';
-    putint(s, doy, 3);
+    putint(s, c.doy, 3);
     s += "  ";
-    putint(s, hour, 2);
+    putint(s, c.hour, 2);
     s += ' ';
-    putint(s, minute, 2);
+    putint(s, c.minute, 2);
     s += ' ';
-    putfix(s, sec, 5, 2);
+    putfix(s, c.sec, 5, 2);
 }
 
 // A 23-character label followed by values of width w with d decimals.

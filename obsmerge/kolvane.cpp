@@ -9,6 +9,7 @@
 #include "control.h"
 #include "database.h"
 #include "eclipses.h"
+#include "epochcal.h"
 #include "fmtout.h"
 #include "hdrfile.h"
 #include "leapsec.h"
@@ -43,46 +44,33 @@ void progress(std::string_view text) {
 
 // Record counter line, console only: " kolvane(1310.18) - rec   nnnn @ yy/mm/dd  hh:mm:ss.mmm"
 void reccount(int irec, double tepoch) {
-    const double t = tepoch + SPLITOFF;
-    const int mjd = int(std::trunc(t));
-    int y, mo, d, h, mi;
-    double sec;
-    mjymd(mjd, y, mo, d);
-    dayhms(t - mjd, h, mi, sec);
-    const long long ms = std::llround(sec * 1000.0);
+    const EpochCal c = epochcal(tepoch, SPLITOFF);
+    const long long ms = std::llround(c.sec * 1000.0);
     std::string s = " kolvane(";
     s += VERSION;
     s += ") - rec";
     putint(s, irec, 7);
     s += " @ ";
-    putintz(s, y % 100, 2, 2), s += '/', putintz(s, mo, 2, 2), s += '/', putintz(s, d, 2, 2);
+    putintz(s, c.year % 100, 2, 2), s += '/', putintz(s, c.month, 2, 2), s += '/';
+    putintz(s, c.day, 2, 2);
     s += "  ";
-    putintz(s, h, 2, 2), s += ':', putintz(s, mi, 2, 2), s += ':', putintz(s, ms / 1000, 2, 2);
+    putintz(s, c.hour, 2, 2), s += ':', putintz(s, c.minute, 2, 2), s += ':';
+    putintz(s, ms / 1000, 2, 2);
     s += '.';
     putintz(s, ms % 1000, 3, 3);
     uwrite(LU_CONSOLE, s);
 }
 
 // Span message: a 29-character label, then " yy/mm/dd hh:mm:ss.ss" of MJD and fraction.
-std::string spanmsg(std::string_view label, int mjd, double frac) {
-    int y, mo, d, h, mi;
-    double sec;
-    mjymd(mjd, y, mo, d);
-    dayhms(frac, h, mi, sec);
+std::string spanmsg(std::string_view label, const EpochCal& c) {
     std::string s(label);
     s += ' ';
-    putintz(s, y % 100, 2, 2), s += '/', putintz(s, mo, 2, 2), s += '/', putintz(s, d, 2, 2);
+    putintz(s, c.year % 100, 2, 2), s += '/', putintz(s, c.month, 2, 2), s += '/';
+    putintz(s, c.day, 2, 2);
     s += ' ';
-    putintz(s, h, 2, 2), s += ':', putintz(s, mi, 2, 2), s += ':';
-    putfix(s, sec, 5, 2);
+    putintz(s, c.hour, 2, 2), s += ':', putintz(s, c.minute, 2, 2), s += ':';
+    putfix(s, c.sec, 5, 2);
     return s;
-}
-
-// A database epoch (tday) split for printing.
-std::string spanmsg(std::string_view label, double tday) {
-    const double t = tday + SPLITOFF;
-    const int mjd = int(std::trunc(t));
-    return spanmsg(label, mjd, t - mjd);
 }
 
 // Precise runs: leap seconds, the precise ephemeris header, and the database span
@@ -105,14 +93,14 @@ void readprecise(RunState& st) {
     const double lower = peph.mjd1 + peph.fmjd1 - step;
     const double upper = peph.mjd2 + peph.fmjd2 + step;
     if (ctl.tstart < lower) {
-        errmsg(LUSUM, spanmsg("DATABASE START TIME:         ", ctl.tstart));
-        errmsg(LUSUM, spanmsg("Precise ephemeris start time:", peph.mjd1, peph.fmjd1));
+        errmsg(LUSUM, spanmsg("DATABASE START TIME:         ", epochcal(ctl.tstart, SPLITOFF)));
+        errmsg(LUSUM, spanmsg("Precise ephemeris start time:", epochcal(peph.mjd1, peph.fmjd1)));
         errmsg(LUSUM, fixed("DATABASE START TIME EARLIER THAN " + ctl.pname, 80));
         endpgm(LUSUM, 11);
     }
     if (ctl.tstop > upper) {
-        errmsg(LUSUM, spanmsg("DATABASE STOP TIME:          ", ctl.tstop));
-        errmsg(LUSUM, spanmsg("PRECISE EPHEMERIS STOP TIME: ", peph.mjd2, peph.fmjd2));
+        errmsg(LUSUM, spanmsg("DATABASE STOP TIME:          ", epochcal(ctl.tstop, SPLITOFF)));
+        errmsg(LUSUM, spanmsg("PRECISE EPHEMERIS STOP TIME: ", epochcal(peph.mjd2, peph.fmjd2)));
         errmsg(LUSUM, fixed("DATABASE STOP TIME LATER THAN " + ctl.pname, 80));
         endpgm(LUSUM, 12);
     }

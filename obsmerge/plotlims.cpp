@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "caltime.h"
+#include "epochcal.h"
 #include "fmtout.h"
 #include "messages.h"
 #include "units.h"
@@ -17,20 +18,15 @@ namespace {
 
 // "ddd hh mm ss.ss" of a tday (integer part the MJD, no rounding offset).
 std::string limtime(double t) {
-    const int mjd = int(std::trunc(t));
-    int y, mo, d, doy, h, mi;
-    double sec;
-    mjymd(mjd, y, mo, d);
-    ymdyd(y, mo, d, y, doy);
-    dayhms(t - mjd, h, mi, sec);
+    const EpochCal c = epochcal(t);
     std::string s;
-    putintz(s, doy, 3, 3);
+    putintz(s, c.doy, 3, 3);
     s += ' ';
-    putintz(s, h, 2, 2);
+    putintz(s, c.hour, 2, 2);
     s += ' ';
-    putintz(s, mi, 2, 2);
+    putintz(s, c.minute, 2, 2);
     s += ' ';
-    putfix(s, sec, 5, 2);
+    putfix(s, c.sec, 5, 2);
     return s;
 }
 

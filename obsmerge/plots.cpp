@@ -5,6 +5,7 @@
 #include <string>
 
 #include "caltime.h"
+#include "epochcal.h"
 #include "fmtout.h"
 #include "messages.h"
 #include "rinexhdr.h"
@@ -23,7 +24,6 @@ struct Work {
     Work() { line.reserve(std::size_t(VALSPERLINE) * 13 + 16); }
 };
 Work work;
-
 
 // A header line cut after its last non-blank character.
 void hdrline(int lu, std::string_view text) {
@@ -195,11 +195,7 @@ void normplt(int nsta, int nsvep, const PerSv<int>& svep, StaSv3& values, StaSv3
 
 void varplt1(int lu, const StaSv3& values, double t, int nsvep, const PerSv<int>& svep,
              const PerSv<int>& svexcl, StaSv3& max, StaSv3& min, int nsta, int nser) {
-    const int mjd = int(std::trunc(t));
-    int y, mo, d, h, mi;
-    double sec;
-    mjymd(mjd, y, mo, d);
-    dayhms(t - mjd, h, mi, sec);
+    const EpochCal c = epochcal(t);
 
     int n = 0;
     for (int k = 1; k <= nsvep; ++k)
@@ -207,9 +203,9 @@ void varplt1(int lu, const StaSv3& values, double t, int nsvep, const PerSv<int>
 
     std::string& s = work.line;
     s.clear();
-    for (int v : {y, mo, d, h, mi})
+    for (int v : {c.year, c.month, c.day, c.hour, c.minute})
         putint(s, v, 4);
-    putfix(s, sec, 7, 3);
+    putfix(s, c.sec, 7, 3);
     putint(s, n, 3);
     // More satellites than one epoch line holds go on following lines.
     int onl = 0;

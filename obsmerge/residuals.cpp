@@ -31,7 +31,6 @@ struct Work {
 };
 Work work;
 
-
 double norm(const double (&v)[3]) {
     return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
 }

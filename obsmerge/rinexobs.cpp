@@ -50,7 +50,6 @@ struct Work {
 };
 Work work;
 
-
 // One line of a warning, built in msgbuf and cut to its 80 columns.
 void msgline(std::string_view head, std::string_view text) {
     std::string& m = work.msgbuf;

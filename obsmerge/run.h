@@ -17,7 +17,9 @@ inline constexpr int MAXECL = 10; // shadow passages kept per satellite
 inline constexpr double missval = -9999.0;
 
 // A missing value is anything within 0.1 of missval.
-inline bool missing(double x) { return (x - missval < 0.1) && (missval - x < 0.1); }
+inline bool missing(double x) {
+    return (x - missval < 0.1) && (missval - x < 0.1);
+}
 inline constexpr double STOPTOL = 5.787037037037037e-12; // 0.5 microseconds in days
 inline constexpr double SPLITOFF = 1e-9;                 // day offset before splitting a tday
 inline constexpr double CLIGHT = 299792458.0;            // m/s

@@ -1,0 +1,25 @@
+#include "epochcal.h"
+
+#include <cmath>
+
+#include "caltime.h"
+
+namespace obsmerge {
+
+EpochCal epochcal(double tday, double offset) {
+    const double t = tday + offset;
+    const int mjd = int(std::trunc(t));
+    return epochcal(mjd, t - mjd);
+}
+
+EpochCal epochcal(int mjd, double frac) {
+    EpochCal c{};
+    c.mjd = mjd;
+    c.frac = frac;
+    geodesy::mjymd(c.mjd, c.year, c.month, c.day);
+    geodesy::dayhms(c.frac, c.hour, c.minute, c.sec);
+    c.doy = c.mjd - geodesy::iymdmj(c.year, 1, 1) + 1;
+    return c;
+}
+
+} // namespace obsmerge

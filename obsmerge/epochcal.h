@@ -1,0 +1,22 @@
+// Calendar parts of a tday (MJD plus fraction of day), for the writers of the run.
+#pragma once
+
+namespace obsmerge {
+
+struct EpochCal {
+    int mjd;
+    double frac;
+    int year, month, day, doy, hour, minute;
+    double sec;
+};
+
+// Splits tday + offset into integer MJD and fraction, then into year (four digits),
+// month, day, day of year, hours, minutes and seconds (rounded to microseconds). The
+// database epochs are printed with the offset SPLITOFF; the precise and limit epochs
+// without one.
+EpochCal epochcal(double tday, double offset = 0.0);
+
+// The same parts of an epoch held as MJD and fraction of day.
+EpochCal epochcal(int mjd, double frac);
+
+} // namespace obsmerge
