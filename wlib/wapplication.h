@@ -18,7 +18,7 @@ class WApplication : public WObject {
     WEvent<WApplicationEventData> EndEvent;
 
     // The run sequence; makes the Qt application object unless one exists.
-    int Run(int argc, char **argv);
+    int Run(int argc, char** argv);
 
     // The message loop: dispatches until the quit message; returns its exit code.
     static int ProcessMessages();

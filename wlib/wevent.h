@@ -15,7 +15,7 @@ struct WEventData {};
 
 template <class Data> class WEvent {
   public:
-    using Handler = std::function<bool(WObject *source, Data &data)>;
+    using Handler = std::function<bool(WObject* source, Data& data)>;
 
     // Returns an id for Disconnect.
     int Connect(Handler handler) {
@@ -23,12 +23,12 @@ template <class Data> class WEvent {
         return lastId_;
     }
     void Disconnect(int id) {
-        std::erase_if(handlers_, [id](const auto &h) { return h.first == id; });
+        std::erase_if(handlers_, [id](const auto& h) { return h.first == id; });
     }
     int GetCount() const { return static_cast<int>(handlers_.size()); }
 
     // Returns true when a handler handled the event.
-    bool Fire(WObject *source, Data &data) const {
+    bool Fire(WObject* source, Data& data) const {
         auto list = handlers_; // a handler may disconnect others while we run
         for (auto it = list.rbegin(); it != list.rend(); ++it)
             if (it->second(source, data))
@@ -43,6 +43,6 @@ template <class Data> class WEvent {
 
 // Binds a member function of an object as an event handler.
 template <class T, class Data>
-typename WEvent<Data>::Handler WHandler(T *object, bool (T::*fn)(WObject *, Data &)) {
-    return [object, fn](WObject *source, Data &data) { return (object->*fn)(source, data); };
+typename WEvent<Data>::Handler WHandler(T* object, bool (T::*fn)(WObject*, Data&)) {
+    return [object, fn](WObject* source, Data& data) { return (object->*fn)(source, data); };
 }

@@ -17,32 +17,32 @@ enum : unsigned {
 
 class WFileDialog : public WObject {
   public:
-    void SetParent(WWindow *parent) { parent_ = parent; }
-    void SetTitle(const WString &title) { title_ = title; }
-    const WString &GetTitle() const { return title_; }
-    void SetInitialDirectory(const WString &dir) { initialDir_ = dir; }
+    void SetParent(WWindow* parent) { parent_ = parent; }
+    void SetTitle(const WString& title) { title_ = title; }
+    const WString& GetTitle() const { return title_; }
+    void SetInitialDirectory(const WString& dir) { initialDir_ = dir; }
     // Filters as description and pattern pairs; the first is selected when shown.
     void ClearFilters() { filters_.clear(); }
-    void AddFilter(const WString &description, const WString &pattern) {
+    void AddFilter(const WString& description, const WString& pattern) {
         filters_.push_back({description.str(), pattern.str()});
     }
     void SetOptions(unsigned options) { options_ = options; }
     unsigned GetOptions() const { return options_; }
     void SetMultipleSelection(bool multiple);
     void SetFileNameBufferLength(int length) { bufferLength_ = length; }
-    void SetAcceptButtonText(const WString &text) { acceptText_ = text; }
+    void SetAcceptButtonText(const WString& text) { acceptText_ = text; }
 
     // Shows the dialog; true when the user ends it with the default button.
     bool Prompt();
     // The chosen full paths, in the order the dialog reports them.
-    const WArray<WString> &GetFileNames() const { return chosen_; }
+    const WArray<WString>& GetFileNames() const { return chosen_; }
 
   private:
     struct Filter {
         std::string description, pattern;
     };
-    bool fits(const WArray<WString> &paths) const;
-    WWindow *parent_ = nullptr;
+    bool fits(const WArray<WString>& paths) const;
+    WWindow* parent_ = nullptr;
     WString title_, initialDir_, acceptText_;
     std::vector<Filter> filters_;
     unsigned options_ = 0;

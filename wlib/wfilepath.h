@@ -5,9 +5,9 @@
 
 class WFilePath {
   public:
-    explicit WFilePath(const WString &path) : path_(path) {}
+    explicit WFilePath(const WString& path) : path_(path) {}
 
-    const WString &GetPath() const { return path_; }
+    const WString& GetPath() const { return path_; }
     // The directory part with its trailing '/', or empty for a bare file name.
     WString GetDirectory() const {
         auto slash = path_.str().rfind('/');

@@ -8,8 +8,8 @@
 class WFont {
   public:
     // Returns false when the text has no "size." prefix.
-    bool Create(const WString &name);
-    const QFont &GetQFont() const { return font_; }
+    bool Create(const WString& name);
+    const QFont& GetQFont() const { return font_; }
 
   private:
     QFont font_;

@@ -21,14 +21,14 @@ class WForm : public WWindow {
 
     // Creates the window from the dialog template id of module; false when the template
     // is missing or the pre-creation check refuses.
-    bool Create(WWindow *parent, const WResourceID &id, const WModule &module);
+    bool Create(WWindow* parent, const WResourceID& id, const WModule& module);
     virtual bool PreCreateCheck() { return true; }
 
     // Attaches menu as the form's menu bar; null detaches the current one.
-    void SetMenu(WMenu *menu);
-    WMenu *GetMenu() const { return menu_; }
+    void SetMenu(WMenu* menu);
+    WMenu* GetMenu() const { return menu_; }
     // Sets the large and small window icons from an icon group of module.
-    bool SetIcons(const WModule &module, const WResourceID &id);
+    bool SetIcons(const WModule& module, const WResourceID& id);
 
     // Queues a close request; it is handled by the message loop.
     void PostClose();
@@ -38,7 +38,7 @@ class WForm : public WWindow {
     bool Destroy();
 
   private:
-    WMenu *menu_ = nullptr;
+    WMenu* menu_ = nullptr;
 };
 
 class WModelessDialog : public WForm {};

@@ -18,7 +18,7 @@ class WMenuItemList;
 
 class WMenuItem : public WObject {
   public:
-    WMenuItem(WMenuItemList *owner, int position, int id, QAction *action);
+    WMenuItem(WMenuItemList* owner, int position, int id, QAction* action);
     ~WMenuItem() override;
 
     // Fired when the user chooses an enabled item.
@@ -26,8 +26,8 @@ class WMenuItem : public WObject {
 
     int GetID() const { return id_; }
     WString GetText() const;
-    void SetHint(const WString &hint);
-    const WString &GetHint() const { return hint_; }
+    void SetHint(const WString& hint);
+    const WString& GetHint() const { return hint_; }
 
     void Enable();
     void Gray();
@@ -39,13 +39,13 @@ class WMenuItem : public WObject {
 
     // Chooses the item as the user would: nothing happens unless it is enabled.
     void Click();
-    QAction *GetQAction() const { return action_; }
+    QAction* GetQAction() const { return action_; }
 
   private:
     friend class WMenuItemList;
     void apply();
     void chosen();
-    WMenuItemList *owner_;
+    WMenuItemList* owner_;
     int position_;
     int id_;
     QPointer<QAction> action_;
@@ -62,23 +62,23 @@ class WMenuItemList {
     void SetItemState(int position, WMenuState state);
     void SetItemCheck(int position, bool checked);
     int GetItemCount() const { return static_cast<int>(items_.size()); }
-    WMenuItem *GetItemAt(int position) const;
+    WMenuItem* GetItemAt(int position) const;
 
   protected:
     friend class WMenu;
-    WMenuItem *add(int id, QAction *action);
+    WMenuItem* add(int id, QAction* action);
     std::vector<std::unique_ptr<WMenuItem>> items_;
 };
 
 class WPopupMenu : public WObject, public WMenuItemList {
   public:
-    explicit WPopupMenu(QMenu *menu);
-    void SetHint(const WString &hint);
-    const WString &GetHint() const { return hint_; }
+    explicit WPopupMenu(QMenu* menu);
+    void SetHint(const WString& hint);
+    const WString& GetHint() const { return hint_; }
     WString GetText() const;
     // The command item with this id, or null.
-    WMenuItem *GetItem(int id) const;
-    QMenu *GetQMenu() const { return menu_; }
+    WMenuItem* GetItem(int id) const;
+    QMenu* GetQMenu() const { return menu_; }
 
   private:
     friend class WMenu;
@@ -94,12 +94,12 @@ class WMenu : public WObject, public WMenuItemList {
     // Fired before a popup of the menu opens.
     WEvent<WEventData> InitMenuEvent;
 
-    bool Load(const WResourceID &id, const WModule &module);
+    bool Load(const WResourceID& id, const WModule& module);
     // The popup at a top-level position, or null.
-    WPopupMenu *GetPopup(int position) const;
+    WPopupMenu* GetPopup(int position) const;
     // The command item with this id anywhere in the menu, or null.
-    WMenuItem *GetItem(int id) const;
-    QMenuBar *GetQMenuBar() const { return bar_.data(); }
+    WMenuItem* GetItem(int id) const;
+    QMenuBar* GetQMenuBar() const { return bar_.data(); }
 
   private:
     QPointer<QMenuBar> bar_;

@@ -19,7 +19,7 @@ enum WMessageBoxResult { WMBResultOk = 1, WMBResultYes = 6, WMBResultNo = 7 };
 class WMessageBox : public WObject {
   public:
     // Shows the box modally and returns the button chosen.
-    int Prompt(WWindow *parent, const WString &caption, const WString &text, unsigned style);
-    static int Message(WWindow *parent, const WString &caption, const WString &text,
+    int Prompt(WWindow* parent, const WString& caption, const WString& text, unsigned style);
+    static int Message(WWindow* parent, const WString& caption, const WString& text,
                        unsigned style);
 };

@@ -48,25 +48,25 @@ struct WIconTemplate {
 
 class WModule {
   public:
-    void AddDialog(const WResourceID &id, WDialogTemplate t) { dialogs_[key(id)] = std::move(t); }
-    void AddMenu(const WResourceID &id, WMenuTemplate t) { menus_[key(id)] = std::move(t); }
-    void AddIcon(const WResourceID &id, WIconTemplate t) { icons_[key(id)] = std::move(t); }
-    void Remove(const WResourceID &id) {
+    void AddDialog(const WResourceID& id, WDialogTemplate t) { dialogs_[key(id)] = std::move(t); }
+    void AddMenu(const WResourceID& id, WMenuTemplate t) { menus_[key(id)] = std::move(t); }
+    void AddIcon(const WResourceID& id, WIconTemplate t) { icons_[key(id)] = std::move(t); }
+    void Remove(const WResourceID& id) {
         dialogs_.erase(key(id));
         menus_.erase(key(id));
         icons_.erase(key(id));
     }
 
-    const WDialogTemplate *FindDialog(const WResourceID &id) const { return find(dialogs_, id); }
-    const WMenuTemplate *FindMenu(const WResourceID &id) const { return find(menus_, id); }
-    const WIconTemplate *FindIcon(const WResourceID &id) const { return find(icons_, id); }
+    const WDialogTemplate* FindDialog(const WResourceID& id) const { return find(dialogs_, id); }
+    const WMenuTemplate* FindMenu(const WResourceID& id) const { return find(menus_, id); }
+    const WIconTemplate* FindIcon(const WResourceID& id) const { return find(icons_, id); }
 
   private:
-    static std::string key(const WResourceID &id) {
+    static std::string key(const WResourceID& id) {
         return id.IsNumber() ? "#" + std::to_string(id.GetNumber()) : id.GetName();
     }
     template <class T>
-    static const T *find(const std::map<std::string, T> &table, const WResourceID &id) {
+    static const T* find(const std::map<std::string, T>& table, const WResourceID& id) {
         auto it = table.find(key(id));
         return it == table.end() ? nullptr : &it->second;
     }

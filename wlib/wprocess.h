@@ -11,15 +11,15 @@
 class WProcess : public WObject {
   public:
     WProcess() = default;
-    WProcess(const WProcess &) = delete;
-    WProcess &operator=(const WProcess &) = delete;
+    WProcess(const WProcess&) = delete;
+    WProcess& operator=(const WProcess&) = delete;
     ~WProcess() override;
 
     // Splits the command line into program and arguments by the usual quoting rules and
     // starts it without a shell, in the current directory with the program's environment,
     // the program searched on PATH when it names no directory. A process held before is
     // released first (it goes on running on its own). False when nothing was started.
-    bool Start(const WString &commandLine);
+    bool Start(const WString& commandLine);
     // Waits without time limit for the started process to end. With dispatching, window
     // messages are handled meanwhile; the wait also ends when the process is released by
     // another Start, or when the quit message arrives (it stays pending). Returns at once
@@ -28,7 +28,7 @@ class WProcess : public WObject {
     bool IsRunning() const { return pid_ > 0; }
 
     static WString GetCurrentDirectory(); // with a trailing '/'
-    static bool SetCurrentDirectory(const WString &dir);
+    static bool SetCurrentDirectory(const WString& dir);
 
   private:
     void release();
@@ -42,5 +42,5 @@ class WProcess : public WObject {
 // current directory and never overwrites; a failure is not reported.
 class WCommandInterpreter {
   public:
-    static void Execute(const WString &command);
+    static void Execute(const WString& command);
 };

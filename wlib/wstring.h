@@ -9,11 +9,11 @@
 class WString {
   public:
     WString() = default;
-    WString(const char *text) : text_(text ? text : "") {}
+    WString(const char* text) : text_(text ? text : "") {}
     WString(std::string text) : text_(std::move(text)) {}
 
-    const char *GetText() const { return text_.c_str(); }
-    const std::string &str() const { return text_; }
+    const char* GetText() const { return text_.c_str(); }
+    const std::string& str() const { return text_; }
     int GetLength() const { return static_cast<int>(text_.size()); }
     bool GetEmpty() const { return text_.empty(); }
 
@@ -30,12 +30,12 @@ class WString {
         return WString(std::move(out));
     }
 
-    WString &operator+=(const WString &more) {
+    WString& operator+=(const WString& more) {
         text_ += more.text_;
         return *this;
     }
-    friend WString operator+(WString a, const WString &b) { return a += b; }
-    friend bool operator==(const WString &a, const WString &b) { return a.text_ == b.text_; }
+    friend WString operator+(WString a, const WString& b) { return a += b; }
+    friend bool operator==(const WString& a, const WString& b) { return a.text_ == b.text_; }
 
   private:
     std::string text_;

@@ -47,15 +47,15 @@ void QueueDirectoryDialog(WAnswer answer);
 
 // Called by the layer and the form libraries: records what is shown and takes its answer
 // (cancel or No when none is queued; that is counted as unanswered).
-WAnswer Respond(const WShown &shown);
+WAnswer Respond(const WShown& shown);
 
-const std::vector<WShown> &Shown();
+const std::vector<WShown>& Shown();
 void ClearShown();
 int Unanswered();
 
 // Makes the running program appear to lie at this path (its directory is where default.txt
 // and the programs it starts are looked for).
-void SetProgramFilePath(const std::string &path);
-const std::string &ProgramFilePath(); // empty when not set
+void SetProgramFilePath(const std::string& path);
+const std::string& ProgramFilePath(); // empty when not set
 
 } // namespace WTestSeam

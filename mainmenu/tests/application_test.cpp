@@ -32,7 +32,7 @@ TEST(ApplicationClass, ExitAndClosingTheWindowEndWithExitCodeZero) {
 }
 
 TEST(ApplicationClass, MissingDialogResourceEndsAtOnceWithMinusOne) {
-    WModule &module = ProgramModule();
+    WModule& module = ProgramModule();
     WDialogTemplate saved = *module.FindDialog("ID_mainmenu");
     module.Remove("ID_mainmenu");
     bool loopRan = false;

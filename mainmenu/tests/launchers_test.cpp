@@ -17,9 +17,9 @@ class LauncherTest : public MainFormTest {
         MainFormTest::SetUp();
         bin = root / "bin";
         fs::create_directories(bin);
-        for (const char *name : {"gravo.exe", "point.exe", "quorvat.exe", "corvask.exe"})
+        for (const char* name : {"gravo.exe", "point.exe", "quorvat.exe", "corvask.exe"})
             standIn(program / name);
-        for (const char *name : {"notepad.exe", "editor.sh", "viewer.sh"})
+        for (const char* name : {"notepad.exe", "editor.sh", "viewer.sh"})
             standIn(bin / name);
         oldPath = std::getenv("PATH");
         setenv("PATH", (bin.string() + ":" + oldPath).c_str(), 1);
@@ -34,7 +34,7 @@ class LauncherTest : public MainFormTest {
         setenv("PATH", oldPath.c_str(), 1);
         MainFormTest::TearDown();
     }
-    void standIn(const fs::path &path) {
+    void standIn(const fs::path& path) {
         write(path, "#!/bin/sh\necho \"$0|$*|$(pwd)\" >> " + (root / "launch.log").string() +
                         "\ni=0\nwhile [ \"$1\" = wait ] && [ ! -f " + (root / "stop").string() +
                         " ] && [ -d " + root.string() +
@@ -67,7 +67,7 @@ TEST_F(LauncherTest, EveryLauncherStartsItsProgramInItsDirectoryAndWaits) {
         {ID_TEXTEDITOR, bin / "editor.sh", "-n kolvane.sum", out, out},
         {ID_HelpwithusingZEPHNT, bin / "viewer.sh", "help/zephnt.html", program, root},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
         fs::remove(root / "launch.log");
         fs::current_path(root);
@@ -144,7 +144,7 @@ TEST_F(LauncherTest, ExitWhileAProgramRunsEndsTheWaitThroughTheQuitMessage) {
 }
 
 TEST_F(MainFormTest, OptionFormsCheckTheirItemsWhateverTheUserDid) {
-    const std::pair<int, const char *> cases[] = {
+    const std::pair<int, const char*> cases[] = {
         {ID_MergeRINEXFiles, "Merge RINEX Files"},
         {ID_TripleDifferenceSolution, "Triple Difference Solution"},
         {ID_ReferenceStationsSatellites, "Reference Stations/Satellites"},
@@ -169,7 +169,7 @@ TEST_F(MainFormTest, RunTwiceOpensTwoRunFormsAndExitDeletesTheLatest) {
     click(ID_InputFileSummary);
     click(ID_POMFileSummary);
     click(ID_Run);
-    runm *first = form->RunForm;
+    runm* first = form->RunForm;
     click(ID_Run);
     click(ID_TAMBRELL);
     EXPECT_EQ(openWindows("runm"), 2);

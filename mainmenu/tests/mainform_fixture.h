@@ -31,7 +31,7 @@ class MainFormTest : public testing::Test {
         out = root / "out";
         fs::create_directories(program);
         fs::create_directories(out);
-        for (const char *f : {"default.txt", "igs05.atx"})
+        for (const char* f : {"default.txt", "igs05.atx"})
             fs::copy_file(fs::path(MAINMENU_INSTALL_DIR) / f, program / f);
         oldDir = fs::current_path();
         takeQuit();
@@ -60,16 +60,16 @@ class MainFormTest : public testing::Test {
         }
     }
     // Visible windows of an outside form class.
-    static int openWindows(const char *formClass) {
+    static int openWindows(const char* formClass) {
         int n = 0;
-        for (QWidget *w : QApplication::topLevelWidgets())
+        for (QWidget* w : QApplication::topLevelWidgets())
             n += w->isVisible() && w->objectName() == formClass;
         return n;
     }
     // Titles of the outside forms shown so far, in order.
     static std::vector<std::string> formsShown() {
         std::vector<std::string> titles;
-        for (const WShown &s : WTestSeam::Shown())
+        for (const WShown& s : WTestSeam::Shown())
             if (s.kind == WShownKind::Form)
                 titles.push_back(s.caption);
         return titles;
@@ -77,23 +77,23 @@ class MainFormTest : public testing::Test {
     // The last message box shown.
     static WShown lastBox() {
         WShown last;
-        for (const WShown &s : WTestSeam::Shown())
+        for (const WShown& s : WTestSeam::Shown())
             if (s.kind == WShownKind::MessageBox)
                 last = s;
         return last;
     }
 
-    WMenuItem *item(int id) const { return form->MenuBar->GetItem(id); }
+    WMenuItem* item(int id) const { return form->MenuBar->GetItem(id); }
     void click(int id) const { item(id)->Click(); }
     // Chooses dir as the output directory through the directory chooser.
-    void chooseDirectory(const fs::path &dir) const {
+    void chooseDirectory(const fs::path& dir) const {
         WTestSeam::QueueDirectoryDialog(WAnswer{true, {dir.string()}});
         click(mainmenu::ID_ChooseOutputDirectory);
     }
-    static void write(const fs::path &path, const std::string &text) {
+    static void write(const fs::path& path, const std::string& text) {
         std::ofstream(path, std::ios::binary) << text;
     }
-    static std::string slurp(const fs::path &path) {
+    static std::string slurp(const fs::path& path) {
         std::ifstream in(path, std::ios::binary);
         std::stringstream s;
         s << in.rdbuf();
@@ -102,26 +102,26 @@ class MainFormTest : public testing::Test {
     // Captions of the message boxes shown so far, in order.
     static std::vector<std::string> boxCaptions() {
         std::vector<std::string> captions;
-        for (const WShown &s : WTestSeam::Shown())
+        for (const WShown& s : WTestSeam::Shown())
             if (s.kind == WShownKind::MessageBox)
                 captions.push_back(s.caption);
         return captions;
     }
     // Item ids in a state, among all command items, with their check marks.
-    std::vector<int> itemsWhere(bool (*pred)(const WMenuItem &)) const {
+    std::vector<int> itemsWhere(bool (*pred)(const WMenuItem&)) const {
         std::vector<int> ids;
         for (int id = 1001; id <= 1043; ++id)
-            if (WMenuItem *it = item(id); it && pred(*it))
+            if (WMenuItem* it = item(id); it && pred(*it))
                 ids.push_back(id);
         return ids;
     }
     std::vector<int> checkedItems() const {
-        return itemsWhere([](const WMenuItem &it) { return it.IsChecked(); });
+        return itemsWhere([](const WMenuItem& it) { return it.IsChecked(); });
     }
     std::vector<int> grayedItems() const {
-        return itemsWhere([](const WMenuItem &it) { return it.GetState() == WMenuState::Grayed; });
+        return itemsWhere([](const WMenuItem& it) { return it.GetState() == WMenuState::Grayed; });
     }
 
     fs::path root, program, out, oldDir;
-    mainmenu::mainmenu *form = nullptr;
+    mainmenu::mainmenu* form = nullptr;
 };

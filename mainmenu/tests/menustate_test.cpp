@@ -8,9 +8,9 @@ namespace {
 
 struct ItemCase {
     int id;
-    const char *text;
+    const char* text;
     WMenuState state;
-    const char *hint; // null: none
+    const char* hint; // null: none
 };
 
 const ItemCase initialItems[] = {
@@ -52,8 +52,8 @@ const ItemCase initialItems[] = {
 
 struct PopupCase {
     int position;
-    const char *text;
-    const char *hint;
+    const char* text;
+    const char* hint;
 };
 
 const PopupCase popups[] = {
@@ -68,18 +68,18 @@ const PopupCase popups[] = {
 } // namespace
 
 TEST_F(MainFormTest, StartsWithEveryItemInItsInitialStateAndNoCheckMark) {
-    for (const ItemCase &c : initialItems) {
+    for (const ItemCase& c : initialItems) {
         SCOPED_TRACE(c.id);
-        WMenuItem *it = item(c.id);
+        WMenuItem* it = item(c.id);
         ASSERT_NE(it, nullptr);
         EXPECT_EQ(it->GetText().str(), c.text);
         EXPECT_EQ(it->GetState(), c.state);
         EXPECT_FALSE(it->IsChecked());
         EXPECT_EQ(it->GetHint().str(), c.hint ? c.hint : "");
     }
-    for (const PopupCase &c : popups) {
+    for (const PopupCase& c : popups) {
         SCOPED_TRACE(c.position);
-        WPopupMenu *popup = form->MenuBar->GetPopup(c.position);
+        WPopupMenu* popup = form->MenuBar->GetPopup(c.position);
         ASSERT_NE(popup, nullptr);
         EXPECT_EQ(popup->GetText().str(), c.text);
         EXPECT_EQ(popup->GetHint().str(), c.hint ? c.hint : "");
@@ -91,14 +91,14 @@ TEST_F(MainFormTest, StartsWithEveryItemInItsInitialStateAndNoCheckMark) {
 }
 
 TEST_F(MainFormTest, WindowIsTheZephNtFormWithItsMenuBar) {
-    QWidget *w = form->GetWidget();
+    QWidget* w = form->GetWidget();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->windowTitle().toStdString(), "ZEPH-NT");
     EXPECT_EQ(w->objectName().toStdString(), "mainmenu");
     EXPECT_TRUE(w->isVisible());
     EXPECT_FALSE(w->windowIcon().isNull());
-    EXPECT_EQ(w->findChild<QMenuBar *>(), form->MenuBar->GetQMenuBar());
-    for (WFileDialog *d : {form->ObservationDialog, form->NavigationDialog, form->PreciseDialog})
+    EXPECT_EQ(w->findChild<QMenuBar*>(), form->MenuBar->GetQMenuBar());
+    for (WFileDialog* d : {form->ObservationDialog, form->NavigationDialog, form->PreciseDialog})
         EXPECT_EQ(d->GetOptions() & (WFDFileMustExist | WFDHideReadOnly | WFDNoChangeDir),
                   WFDFileMustExist | WFDHideReadOnly | WFDNoChangeDir);
 }

@@ -46,7 +46,7 @@ TEST_F(MainFormTest, DefaultsListExcludedSatellitesOnePerLine) {
 namespace {
 
 struct BigCase {
-    const char *name;
+    const char* name;
     std::string line3, precise;
     int observations;
     Ids checked;
@@ -69,7 +69,7 @@ TEST_F(MainFormTest, ControlValuesAreReadBackFromKolvaneBig) {
          2,
          {1001, 1003, 1005, 1015}},
     };
-    for (const BigCase &c : cases) {
+    for (const BigCase& c : cases) {
         SCOPED_TRACE(c.name);
         std::string big = "testdb\n 97 5 1 0 0 0 97 5 1 23 59 30\n" + c.line3 + "\n";
         for (int i = 0; i < c.observations; ++i)
@@ -99,7 +99,7 @@ TEST_F(MainFormTest, ControlValuesAreReadBackFromKolvaneBig) {
 namespace {
 
 struct ProbeCase {
-    std::vector<const char *> files;
+    std::vector<const char*> files;
     Ids enabledAndChecked;
 };
 
@@ -117,10 +117,10 @@ TEST_F(MainFormTest, ProbedFilesEnableAndCheckTheirSteps) {
         {{"zephs.hdr"}, {}},
         {{"raspide.sum", "gfile.inp"}, {}},
     };
-    for (const ProbeCase &c : cases) {
+    for (const ProbeCase& c : cases) {
         fs::path dir = root / ("probe" + std::to_string(&c - cases));
         fs::create_directories(dir);
-        for (const char *f : c.files)
+        for (const char* f : c.files)
             write(dir / f, "x\n");
         chooseDirectory(dir);
         Ids expected = {1001, 1011};
@@ -181,7 +181,7 @@ TEST_F(MainFormTest, OlderBaselineFilesAreOfferedForRenaming) {
         {true, false, false, true, false, false},
         {true, true, true, false, true, true}, // zephs.hdr is not overwritten
     };
-    for (const RenameCase &c : cases) {
+    for (const RenameCase& c : cases) {
         fs::path dir = root / ("rename" + std::to_string(&c - cases));
         fs::create_directories(dir);
         write(dir / "zeph4.hdr", "old header");
@@ -200,7 +200,7 @@ TEST_F(MainFormTest, OlderBaselineFilesAreOfferedForRenaming) {
         }
         EXPECT_EQ(item(ID_BaselineProcessing)->IsChecked(), c.baseline);
         ASSERT_EQ(boxCaptions().size(), 2u);
-        const WShown &first = WTestSeam::Shown()[1]; // after the directory chooser
+        const WShown& first = WTestSeam::Shown()[1]; // after the directory chooser
         EXPECT_EQ(first.caption, "A zeph4.hdr file was found. Do you want to rename it to "
                                  "\"zephs.hdr\" ?");
         EXPECT_EQ(first.text, "Be aware that any existing zephs.hdr file will not be "
@@ -219,7 +219,7 @@ TEST_F(MainFormTest, OlderBaselineFilesAreOfferedForRenaming) {
 namespace {
 
 struct AntennaCase {
-    const char *name;
+    const char* name;
     std::string defaults;         // default.txt, or empty to write the antenna file only
     std::string antennaFirstLine; // written to prog/ant.atx
     std::vector<std::string> boxes;
@@ -245,7 +245,7 @@ TEST_F(MainFormTest, AntennaFileThatIsNotAntexClosesTheProgram) {
          "",
          {" Error: Cannot open antenna file:"}},
     };
-    for (const AntennaCase &c : cases) {
+    for (const AntennaCase& c : cases) {
         SCOPED_TRACE(c.name);
         TearDown(); // a new form for each case: the last one closed itself
         SetUp();

@@ -7,7 +7,7 @@ namespace {
 struct RefusalCase {
     std::string broadcast, precise;
     int preciseFlag, observations;
-    const char *caption;
+    const char* caption;
     std::string text; // empty: the path concerned
 };
 
@@ -31,14 +31,14 @@ TEST_F(MainFormTest, StationInformationRefusesIncompleteInputFiles) {
     };
     chooseDirectory(out);
     item(ID_EditPOMFileInformation)->Enable();
-    for (const RefusalCase &c : cases) {
+    for (const RefusalCase& c : cases) {
         SCOPED_TRACE(c.caption);
         form->BroadcastFile = c.broadcast;
         form->PreciseFile = c.precise;
         form->PreciseFlag = c.preciseFlag;
         form->ObservationCount = c.observations;
         WTestSeam::ClearShown();
-        PomForm *before = form->PomEditForm;
+        PomForm* before = form->PomEditForm;
         click(ID_EditPOMFileInformation);
         EXPECT_NE(form->PomEditForm, before); // made before the checks
         delete before;
