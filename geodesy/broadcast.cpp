@@ -36,18 +36,10 @@ constexpr int COL_CLK = 23, W_D = 19, D_D = 12; // three fields of 19 columns
 // Orbit lines: three skipped columns, then four fields of 19 columns.
 constexpr int COL_ORB = 4;
 
-// Reads one line; the carriage return of a CR LF line end is not part of it.
-int navline(int lu, std::string_view& line) {
-    const int ios = uread(lu, line);
-    if (ios == 0 && !line.empty() && line.back() == '\r')
-        line.remove_suffix(1);
-    return ios;
-}
-
 // Reads one header line as 80 characters, lower-cased.
 int hdrline(int lu, std::string& line) {
     std::string_view text;
-    const int ios = navline(lu, text);
+    const int ios = ureadtext(lu, text);
     line.assign(HDRLEN, ' ');
     if (ios != 0)
         return ios;
@@ -88,7 +80,7 @@ int rdhead(int lu, int& norb, bool& skip7) {
 // Reads the four fields of one orbit line into par[first .. first + 3] (0-based).
 bool orbline(int lu, double* par) {
     std::string_view line;
-    if (navline(lu, line) != 0)
+    if (ureadtext(lu, line) != 0)
         return false;
     double v[4];
     for (int k = 0; k < 4; ++k)
@@ -137,7 +129,7 @@ void store(int sv, const double (&par)[NBCPAR], double t) {
 int rdrecs(int lu, int norb, bool skip7, double tmid, Table<double, BCMAXSV>& clkdist) {
     for (;;) {
         std::string_view line;
-        int ios = navline(lu, line);
+        int ios = ureadtext(lu, line);
         if (ios == IOS_EOF)
             return 0;
         if (ios != 0)
@@ -151,7 +143,7 @@ int rdrecs(int lu, int norb, bool skip7, double tmid, Table<double, BCMAXSV>& cl
             if (!orbline(lu, par + 4 * l))
                 return 0;
         std::string_view skipped;
-        if (skip7 && navline(lu, skipped) != 0)
+        if (skip7 && ureadtext(lu, skipped) != 0)
             return 0;
         // The tables hold satellites 1 to 72 only; other numbers are passed over.
         if (sv < 1 || sv > BCMAXSV)

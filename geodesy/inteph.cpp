@@ -27,7 +27,7 @@ bool knownform(int code) {
 int sp3line(int lu, std::string_view& l) {
     int ios;
     do
-        ios = ptline(lu, l);
+        ios = ureadtext(lu, l);
     while (ios == 0 && l.size() >= 2 && l[0] == 'E' && (l[1] == 'P' || l[1] == 'V'));
     return ios;
 }
@@ -38,13 +38,13 @@ int sp3line(int lu, std::string_view& l) {
 int rdtextepoch(int lu, int code, int w) {
     std::string_view l;
     const bool sp3 = sp3form(code);
-    int ios = sp3 ? sp3line(lu, l) : ptline(lu, l);
+    int ios = sp3 ? sp3line(lu, l) : ureadtext(lu, l);
     if (ios != 0)
         return ios;
     const bool vel = code % 10 == 1 && sp3;
     const int col0 = sp3 ? 5 : 6, width = sp3 ? 14 : 13, dec = sp3 ? 6 : 5;
     for (int s = 1; s <= peph.nsv; ++s) {
-        if ((ios = sp3 ? sp3line(lu, l) : ptline(lu, l)) != 0)
+        if ((ios = sp3 ? sp3line(lu, l) : ureadtext(lu, l)) != 0)
             return ios;
         if (w >= 1 && s <= MAXPSV)
             for (int c = 1; c <= 3; ++c)

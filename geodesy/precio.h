@@ -6,9 +6,6 @@
 
 namespace geodesy {
 
-// Next text line of the precise file, without a carriage return that ends it.
-int ptline(int lu, std::string_view& line);
-
 // Sets the tabulation rate of peph from an interval in seconds; an interval that is not
 // above 0 cannot be tabulated (PEPH_BADLAYOUT).
 int setrate(double interval);

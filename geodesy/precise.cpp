@@ -51,7 +51,7 @@ int recognise(std::string_view line) {
 // epoch blocks, which are counted to find the last epoch.
 int rdearly(int lu) {
     std::string_view l;
-    int ios = ptline(lu, l);
+    int ios = ureadtext(lu, l);
     double interval = 0;
     if (ios == 0)
         ios = fldreal(l, 35, 12, 7, interval);
@@ -62,7 +62,7 @@ int rdearly(int lu) {
     if (ios != 0)
         return ios;
     int n = 0;
-    if ((ios = ptline(lu, l)) != 0 || (ios = fldint(l, 4, 2, n)) != 0)
+    if ((ios = ureadtext(lu, l)) != 0 || (ios = fldint(l, 4, 2, n)) != 0)
         return ios;
     peph.nsv = n > 0 ? n : 0;
     for (int i = 1; i <= peph.nsv && i <= 36; ++i)
@@ -74,13 +74,13 @@ int rdearly(int lu) {
     for (;;) {
         int y, mo, d, h, mi;
         double sec, v;
-        if (ptline(lu, l) != 0 || fldint(l, 5, 4, y) != 0 || fldint(l, 9, 3, mo) != 0 ||
+        if (ureadtext(lu, l) != 0 || fldint(l, 5, 4, y) != 0 || fldint(l, 9, 3, mo) != 0 ||
             fldint(l, 12, 3, d) != 0 || fldint(l, 15, 3, h) != 0 || fldint(l, 18, 3, mi) != 0 ||
             fldreal(l, 21, 6, 0, sec) != 0)
             break;
         bool whole = true;
         for (int i = 1; i <= peph.nsv && whole; ++i)
-            whole = ptline(lu, l) == 0 && fldreal(l, 6, 13, 5, v) == 0 &&
+            whole = ureadtext(lu, l) == 0 && fldreal(l, 6, 13, 5, v) == 0 &&
                     fldreal(l, 19, 13, 5, v) == 0 && fldreal(l, 32, 13, 5, v) == 0;
         if (!whole)
             break;
@@ -91,8 +91,8 @@ int rdearly(int lu) {
     if ((ios = setrate(interval)) != 0)
         return ios;
     urewind(lu);
-    ptline(lu, l);
-    ptline(lu, l);
+    ureadtext(lu, l);
+    ureadtext(lu, l);
     return 0;
 }
 
@@ -125,7 +125,7 @@ int rdsp3(int lu, int code) {
     bool idseen = false, marking = false;
     double interval = 0;
     for (;;) {
-        int ios = ptline(lu, l);
+        int ios = ureadtext(lu, l);
         if (ios != 0)
             return ios;
         ++nline;
@@ -182,22 +182,13 @@ int rdsp3(int lu, int code) {
             peph.nval = 3;
             urewind(lu);
             for (int i = 1; i < nline; ++i)
-                ptline(lu, l);
+                ureadtext(lu, l);
             return 0;
         }
     }
 }
 
 } // namespace
-
-// Reads the next text line of the precise file; a carriage return that ends it is part
-// of the line end, not of the record.
-int ptline(int lu, std::string_view& line) {
-    const int ios = uread(lu, line);
-    if (ios == 0 && !line.empty() && line.back() == '\r')
-        line.remove_suffix(1);
-    return ios;
-}
 
 int setrate(double interval) {
     if (!(interval > 0))

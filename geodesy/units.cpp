@@ -306,6 +306,13 @@ int uread(int lu, std::string& field) {
     return ios;
 }
 
+int ureadtext(int lu, std::string_view& line) {
+    const int ios = uread(lu, line);
+    if (ios == 0 && !line.empty() && line.back() == '\r')
+        line.remove_suffix(1);
+    return ios;
+}
+
 int uwrite(int lu, std::string_view line) {
     if (lu == LU_CONSOLE) {
         std::fwrite(line.data(), 1, line.size(), stdout);

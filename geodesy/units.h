@@ -51,6 +51,10 @@ int uread(int lu, std::string& field);
 // stays valid until the next operation on the unit.
 int uread(int lu, std::string_view& line);
 
+// Reads the next formatted record as a text line: the carriage return of a CR LF line
+// end is dropped (files written on Windows).
+int ureadtext(int lu, std::string_view& line);
+
 // Writes one formatted record.
 int uwrite(int lu, std::string_view line);
 

@@ -229,11 +229,9 @@ int prnobs(int s, std::string_view line) {
 int rdhdr(int lu, std::string& line) {
     line.assign(LINELEN, ' ');
     std::string_view rec;
-    const int ios = uread(lu, rec);
+    const int ios = ureadtext(lu, rec);
     if (ios != 0)
         return ios;
-    if (!rec.empty() && rec.back() == '\r')
-        rec.remove_suffix(1);
     std::memcpy(line.data(), rec.data(), rec.size() < LINELEN ? rec.size() : LINELEN);
     return 0;
 }

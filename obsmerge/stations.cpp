@@ -80,10 +80,7 @@ int rdpoms(int i, const PerSta<std::string>& rnxnam, StaVec& staxyz, StaVec& ant
     antnam(i) = fixed("NULL", 20);
     if (ios == 0) {
         std::string_view line;
-        ios = uread(LUTMP, line);
-        // a station file written on Windows ends its lines with CR LF
-        if (ios == 0 && !line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
+        ios = ureadtext(LUTMP, line);
         if (ios == 0)
             antnam(i) = fixed(line.substr(0, std::min<std::size_t>(line.size(), 20)), 20);
     }

@@ -199,6 +199,11 @@ TEST_F(Units, FormattedLinesEndInCrLfAndReadBackIntoFixedFields) {
     ASSERT_EQ(uread(30, v), 0);
     EXPECT_EQ(v, "first\r");
     EXPECT_EQ(ureadcount(30), 1);
+    ASSERT_EQ(ureadtext(30, v), 0); // a text line without its CR LF line end
+    EXPECT_EQ(v, "");
+    ASSERT_EQ(ureadtext(30, v), 0);
+    EXPECT_EQ(v, "a much longer third line");
+    EXPECT_EQ(ureadtext(30, v), IOS_EOF);
 }
 
 TEST_F(Units, LastLineWithoutLineFeedAndLongLines) {
