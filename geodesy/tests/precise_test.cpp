@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <ostream>
 #include <vector>
 
 #include "caltime.h"
@@ -28,6 +29,11 @@ struct FormCase {
     const char* frame;
     const char* nextline; // first characters of the line ieph leaves the unit at
 };
+
+// CTest shows the parameter after the test name: the file, not a byte dump.
+void PrintTo(const FormCase& c, std::ostream* os) {
+    *os << c.file;
+}
 
 class Forms : public ::testing::TestWithParam<FormCase> {};
 
@@ -145,6 +151,10 @@ struct FaultCase {
     const char* file;
     int status; // 0: any non-zero status
 };
+
+void PrintTo(const FaultCase& c, std::ostream* os) {
+    *os << c.file;
+}
 
 class Faults : public ::testing::TestWithParam<FaultCase> {};
 
