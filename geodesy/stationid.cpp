@@ -127,8 +127,13 @@ void rdidseq(int& pos, std::string_view text, std::string& id) {
         return;
     pos = w.next;
     id.replace(0, 4, w.name);
-    rjust(id, 4, 2, w.letter);
-    rjust(id, 6, 3, w.number);
+    // The letter part starts in column 6 (a single letter right-aligned in 5-6). The number
+    // stays right-aligned in 7-9 only where a blank is left before it: a two-letter part or
+    // a number of three digits would join the words, and the form would not read back.
+    id.replace(5, w.letter.size(), w.letter);
+    const std::string_view number = w.number.substr(0, 3);
+    const std::size_t col = std::max(9 - number.size(), 6 + w.letter.size());
+    id.replace(col, number.size(), number);
 }
 
 int cmpid(std::string_view id1, std::string_view id2) {

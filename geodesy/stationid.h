@@ -15,9 +15,11 @@ namespace geodesy {
 void spltid(std::string_view id, std::string& name, std::string& letter, std::string& number);
 
 // Reads the next identifier of text from pos (0 is taken as 1) and writes it into id
-// (12 characters) in the normal form: name in columns 1-4, letter part right-aligned in
-// 5-6, number part right-aligned in 7-9 (a four-digit number gives its first three
-// digits), blanks elsewhere. pos moves past the last part read, or becomes -1 at the end
+// (12 characters) in the normal form: name in columns 1-4, letter part from column 6,
+// number part right-aligned in 7-9 where a blank stays before it, otherwise one blank
+// after the letter part (a four-digit number gives its first three digits), blanks
+// elsewhere: "ABCD A  5", "ABCD A 12", "ABCD A 123", "ABCD AB 5". spltid reads the form
+// back as the same parts. pos moves past the last part read, or becomes -1 at the end
 // of the text. A first word that is not four characters long gives a blank id and leaves
 // pos where it was; a negative pos gives a blank id.
 void rdidseq(int& pos, std::string_view text, std::string& id);

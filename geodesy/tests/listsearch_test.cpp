@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "listsearch.h"
+#include "stationid.h"
 
 using namespace geodesy;
 
@@ -138,6 +139,37 @@ TEST(Absqid, FindsWhatItAppended) {
             EXPECT_EQ(n, before) << id << " in " << len;
         }
         EXPECT_EQ(n, 7) << len; // "ABCD 17" is "ABCD": a number cannot stand first
+    }
+}
+
+// Identifiers of every shape, each searched twice in a list of its own: the second
+// search finds the first one's entry, and that entry splits into the parts of the value
+// (in fields as wide as the stored parts: a four-digit number keeps three digits).
+TEST(Absqid, StoredFormIsFoundAgainForEveryShape) {
+    const char* ids[] = {
+        "ABCD",         "ABCD A",      "ABCD 0",       "ABCD AB",     "ABCD ab",
+        "ABCD A 5",     "ABCD A 12",   "ABCD A 123",   "ABCD A 1234", "ABCD 0 5",
+        "ABCD 0 123",   "ABCD AB 5",   "ABCD AB 12",   "ABCD AB 123", "ABCD AB 1234",
+        "ABCD$AB;0042", "ABCD A 7",    "ABCD A 12345", "ABCD 12",     "ABCD A 12 EFGH",
+        "ABCD A X5",    "abcd zz 999", " ABCD  AB  7",
+    };
+    const auto parts = [](std::string_view id) {
+        std::string name(4, ' '), letter(2, ' '), number(3, ' ');
+        spltid(id, name, letter, number);
+        return name + '|' + letter + '|' + number;
+    };
+    const Member members[] = {absqid, absq1id};
+    for (Member m : members) {
+        for (std::size_t len : {12u, 20u}) {
+            for (const char* id : ids) {
+                std::vector<std::string> list(3, std::string(len, '#'));
+                int n = 0;
+                EXPECT_EQ(m(id, 1, n, list, 3), 1) << id;
+                EXPECT_EQ(m(id, 1, n, list, 3), 1) << id << " in " << len;
+                EXPECT_EQ(n, 1) << id << " in " << len;
+                EXPECT_EQ(parts(list[0]), parts(id)) << id << " stored as \"" << list[0] << '"';
+            }
+        }
     }
 }
 

@@ -65,7 +65,16 @@ const ReadCase read_cases[] = {
     {"ABCD 12   ", 1, {{"ABCD        ", 5}, {"            ", 5}}},
     {"ABCD", 0, {{"ABCD        ", -1}}},
     {"ABCD A", 1, {{"ABCD A      ", -1}}},
-    {"ABCD AB 1234", 1, {{"ABCDAB123   ", -1}}},
+    // a one-letter part and a number of one or two digits keep their columns; a two-letter
+    // part or a longer number is written one blank after the part before it, so that the
+    // form reads back as the same identifier
+    {"ABCD AB", 1, {{"ABCD AB     ", -1}}},
+    {"ABCD AB 5", 1, {{"ABCD AB 5   ", -1}}},
+    {"ABCD AB 12", 1, {{"ABCD AB 12  ", -1}}},
+    {"ABCD A 123", 1, {{"ABCD A 123  ", -1}}},
+    {"ABCD A 1234", 1, {{"ABCD A 123  ", -1}}},
+    {"ABCD AB 1234", 1, {{"ABCD AB 123 ", -1}}},
+    {"ABCD 0 999 WXYZ zz 1", 1, {{"ABCD 0 999  ", 11}, {"WXYZ zz 1   ", -1}}},
     {"ABCD 0 5 ", 1, {{"ABCD 0  5   ", 9}, {"            ", -1}}},
     {"ABCD A X5", 1, {{"ABCD A      ", 7}, {"            ", 7}}},
     {"ABCD$a;7;WXYZ b", 1, {{"ABCD a  7   ", 9}, {"WXYZ b      ", -1}}},
