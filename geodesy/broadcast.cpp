@@ -107,6 +107,16 @@ int recfirst(std::string_view line, int& sv, double& t, double (&clk)[3]) {
     return ios;
 }
 
+// Elements that can give an orbit: a blank square root of the semi-major axis reads as 0
+// and would make every position of the set NaN, which no later test catches.
+bool orbitok(const double (&par)[NBCPAR]) {
+    for (double p : par)
+        if (!std::isfinite(p))
+            return false;
+    const double e = par[BC_ECC - 1];
+    return par[BC_SQRTA - 1] > 0 && e >= 0 && e < 1;
+}
+
 // Puts a set after every held set whose clock epoch is not later than its own.
 void store(int sv, const double (&par)[NBCPAR], double t) {
     const int n = bceph.nbcset(sv);
@@ -148,7 +158,8 @@ int rdrecs(int lu, int norb, bool skip7, double tmid, Table<double, BCMAXSV>& cl
         // The tables hold satellites 1 to 72 only; other numbers are passed over.
         if (sv < 1 || sv > BCMAXSV)
             continue;
-        store(sv, par, t);
+        if (orbitok(par))
+            store(sv, par, t);
         const double d = std::fabs(t - tmid);
         if (d < clkdist(sv)) {
             for (int k = 0; k < 3; ++k)

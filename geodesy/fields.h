@@ -2,7 +2,8 @@
 // field are ignored, an all-blank field reads as 0, a real without a decimal point takes
 // the field's implied decimal places, and an exponent is written with E or D (either
 // case) or with a sign alone ("1.5-03"). Columns beyond the end of the line read as
-// blanks. A field that does not convert gives IOS_BADVALUE and leaves the value unchanged.
+// blanks. A field that does not convert gives IOS_BADVALUE and leaves the value unchanged;
+// so do "nan", "inf" and a value beyond the double range, which no input writes.
 #pragma once
 #include <string_view>
 

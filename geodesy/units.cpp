@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -205,7 +206,8 @@ template <class T> int readlist(int lu, T* vals, int n) {
             for (std::size_t j = 0; j < k; ++j)
                 tmp[j] = (b[j] == 'D' || b[j] == 'd') ? 'e' : b[j];
             r = std::from_chars(tmp, tmp + k, v);
-            if (r.ec != std::errc() || r.ptr != tmp + k)
+            // The library also reads "nan" and "inf", which no input of ours writes.
+            if (r.ec != std::errc() || r.ptr != tmp + k || !std::isfinite(v))
                 return IOS_BADVALUE;
         } else {
             r = std::from_chars(b, e, v);

@@ -22,6 +22,7 @@ constexpr double PI = 3.1415927410125732;
 constexpr double TWOPI = 6.2831854820251465;
 constexpr double SHADOW = 6378145.0;  // shadow radius, m
 constexpr double AU = 149597870660.0; // astronomical unit, m
+constexpr double NOPOS = 0.1;         // m, all three coordinates below: no position
 constexpr int PERLINE = 4;            // passages per line of the summary
 
 // Brings an angle into [0, 2 pi] by whole turns.
@@ -112,6 +113,11 @@ void eclipse(int irec, int nsvep, const PerSv<int>& svep, const PerSv<int>& svex
     for (int k = 1; k <= nsvep; ++k) {
         const int s = svep(k);
         if (svexcl(s) != 0)
+            continue;
+        // A satellite without a position (zero where the precise file ended) is not a
+        // satellite at the centre of the Earth: it is not tested and keeps its flag.
+        if (std::fabs(svxyz(s, 1)) < NOPOS && std::fabs(svxyz(s, 2)) < NOPOS &&
+            std::fabs(svxyz(s, 3)) < NOPOS)
             continue;
         const double r = std::sqrt(svxyz(s, 1) * svxyz(s, 1) + svxyz(s, 2) * svxyz(s, 2) +
                                    svxyz(s, 3) * svxyz(s, 3));

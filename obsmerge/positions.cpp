@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "bcorbit.h"
+#include "fixed.h"
 #include "fmtout.h"
 #include "inteph.h"
 #include "messages.h"
@@ -24,6 +25,26 @@ void noorbit(int prn, const char* source) {
     wrnmsg(LUSUM, msgbuf);
 }
 
+// "PRECISE EPHEMERIS <name> ENDS BEFORE THE DATABASE STOP", once per run: the file holds
+// fewer epochs than its header claims, and every later position is zero.
+void shortprec(const std::string& pname) {
+    static bool warned = false;
+    if (warned)
+        return;
+    warned = true;
+    const std::string msgbuf = fixed(
+        "PRECISE EPHEMERIS " + std::string(trimmed(pname)) + " ENDS BEFORE THE DATABASE STOP", 80);
+    wrnmsg(LUSUM, msgbuf);
+}
+
+// A position and velocity that a database may hold.
+bool finite(const Vec3& x, const Vec3& v) {
+    for (std::size_t i = 0; i < 3; ++i)
+        if (!std::isfinite(x[i]) || !std::isfinite(v[i]))
+            return false;
+    return true;
+}
+
 } // namespace
 
 double tsecwk(double t) {
@@ -43,7 +64,7 @@ void svpos(int iprec, int nsvep, const PerSv<int>& svep, double t, int lu, const
             Vec3 x, v;
             int ierr = 0;
             bcorb(ts, prn, x, v, ierr, 1);
-            if (ierr != 0) {
+            if (ierr != 0 || !finite(x, v)) {
                 noorbit(prn, "BROADCAST");
                 svexcl(prn) = 1;
                 continue;
@@ -58,9 +79,18 @@ void svpos(int iprec, int nsvep, const PerSv<int>& svep, double t, int lu, const
         PephVec x;
         const int ios = inteph(0, mjd, t - mjd, lu, pname, nweph, prn, x);
         if (ios == 0 || ios == IOS_EOF) {
+            const Vec3 xs{1000.0 * x(1), 1000.0 * x(2), 1000.0 * x(3)};
+            const Vec3 vs{1000.0 * x(4), 1000.0 * x(5), 1000.0 * x(6)};
+            if (!finite(xs, vs)) {
+                noorbit(prn, "PRECISE");
+                svexcl(prn) = 1;
+                continue;
+            }
+            if (ios == IOS_EOF)
+                shortprec(pname);
             for (int i = 1; i <= 3; ++i) {
-                svxyz(prn, i) = 1000.0 * x(i);
-                svvel(prn, i) = 1000.0 * x(3 + i);
+                svxyz(prn, i) = xs[std::size_t(i - 1)];
+                svvel(prn, i) = vs[std::size_t(i - 1)];
             }
         } else if (ios == PEPH_NOSAT) {
             noorbit(prn, "PRECISE");

@@ -2,6 +2,7 @@
 // clock terms, the removal of bad sets, and damaged files.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 #include <string>
 #include <vector>
@@ -364,6 +365,62 @@ TEST(Bcqc, RealFiles) {
     EXPECT_EQ(bceph.nbcset(1), 13);
     for (int k = 1; k <= bceph.nbcset(1); ++k)
         EXPECT_NE(bceph.bcset(BC_TCLK, k, 1), MJD0 + 0.25) << k;
+}
+
+// A record whose elements give no orbit is not stored; the sets around it are. The first
+// record of satellite 10 on 1 January 2021 (00:00) is changed in each case.
+TEST(Bcread, SetWithoutOrbitIsNotStored) {
+    const auto nt = navtest::navtext(navtest::datapath("brdc0010.21n"));
+    std::vector<std::vector<std::string>> recs;
+    for (const auto& r : nt.recs)
+        if (r[0].compare(0, 2, "10") == 0)
+            recs.push_back(r);
+    ASSERT_EQ(recs.size(), 14u);
+    constexpr int COL_E = 23, COL_SQRTA = 61; // fields 2 and 4 of the second orbit line
+    const struct {
+        const char* what;
+        int col;           // 0: the line cut short before the field
+        std::string field; // written there
+        int sets;
+    } cases[] = {
+        {"unchanged", COL_SQRTA, "", 14},
+        {"sqrt(A) blank: line cut short", 0, "", 13},
+        {"sqrt(A) written 0", COL_SQRTA, dfield(0), 13},
+        {"sqrt(A) negative", COL_SQRTA, dfield(-5153.63), 13},
+        {"eccentricity 1", COL_E, dfield(1.0), 13},
+        {"eccentricity above 1", COL_E, dfield(1.5), 13},
+        {"eccentricity negative", COL_E, dfield(-0.001), 13},
+    };
+    const double mjd = 59215.0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto changed = recs;
+        std::string& line = changed[0][2];
+        if (c.col == 0)
+            line.resize(COL_SQRTA - 1);
+        else
+            setcols(line, c.col, c.field);
+        std::vector<std::string> v = nt.header;
+        for (const auto& r : changed)
+            v.insert(v.end(), r.begin(), r.end());
+        bceph.reset();
+        ASSERT_EQ(readtext("noorbit.21n", lines(v), mjd, mjd + 1), 0);
+        ASSERT_EQ(bceph.nbcset(10), c.sets);
+        EXPECT_EQ(bceph.bcset(BC_TCLK, 1, 10), c.sets == 14 ? mjd : mjd + 2.0 / 24);
+        // every time of the day has a finite orbit
+        for (double t = 5 * 86400.0; t < 6 * 86400.0; t += 900.0) {
+            double tt = t;
+            Vec3 x{}, vel{};
+            int ierr = -5;
+            bcorb(tt, 10, x, vel, ierr, 1);
+            ASSERT_EQ(ierr, 0);
+            for (int k = 0; k < 3; ++k) {
+                ASSERT_TRUE(std::isfinite(x[std::size_t(k)])) << t;
+                ASSERT_TRUE(std::isfinite(vel[std::size_t(k)])) << t;
+            }
+            ASSERT_GT(std::hypot(x[0], x[1], x[2]), 2.5e7) << t;
+        }
+    }
 }
 
 // Damaged files: cut after every line, and with bytes changed at random; nothing may

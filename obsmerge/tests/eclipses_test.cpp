@@ -210,13 +210,41 @@ TEST_F(Shadow, EdgeOfTheShadowAndZeroPosition) {
         {2, 6378145.0 - 1e-6, true},
         {3, 6378145.0 + 1e-3, false},
         {4, 6378145.0 * 2, false},
-        {5, -1, true}, // zero position: at the geocentre
+        {5, -1, false}, // zero position: no position, not tested
     };
     for (const Case& c : cases) {
         epoch(1, {{c.sv, c.dist}});
         EXPECT_EQ(st_->eclflg(c.sv), c.in ? 1 : 0) << c.sv;
         EXPECT_EQ(st_->ecln(c.sv), c.in ? 1 : 0) << c.sv;
     }
+}
+
+// A satellite without a position (the precise file ended: zeros stored) is not tested,
+// like one not seen: an open passage stays open without a new end, and none begins.
+TEST_F(Shadow, SatelliteWithoutPositionIsNotTested) {
+    epoch(1, {{13, IN}, {14, -1}});
+    epoch(2, {{13, -1}, {14, -1}});
+    epoch(3, {{13, -1}, {14, -1}});
+    EXPECT_EQ(st_->ecln(13), 1);
+    EXPECT_EQ(st_->eclflg(13), 1);
+    EXPECT_EQ(st_->eclend(13, 1), at(1));
+    EXPECT_EQ(st_->ecln(14), 0);
+    EXPECT_EQ(st_->eclflg(14), 0);
+    epoch(4, {{13, IN}, {14, IN}});
+    EXPECT_EQ(st_->ecln(13), 1); // the same passage
+    EXPECT_EQ(st_->eclend(13, 1), at(4));
+    EXPECT_EQ(st_->ecln(14), 1);
+    EXPECT_EQ(st_->eclbeg(14, 1), at(4));
+    // Coordinates below 0.1 m each are no position, as for the residuals; 0.2 m is one.
+    st_->svep(1) = 15;
+    st_->svxyz(15, 1) = 0.09, st_->svxyz(15, 2) = -0.09, st_->svxyz(15, 3) = 0.0;
+    eclipse(5, 1, st_->svep, st_->svexcl, st_->svxyz, at(5), st_->eclflg, st_->ecln, st_->eclbeg,
+            st_->eclend);
+    EXPECT_EQ(st_->ecln(15), 0);
+    st_->svxyz(15, 1) = 0.2;
+    eclipse(6, 1, st_->svep, st_->svexcl, st_->svxyz, at(6), st_->eclflg, st_->ecln, st_->eclbeg,
+            st_->eclend);
+    EXPECT_EQ(st_->ecln(15), 1);
 }
 
 TEST_F(Shadow, PassagesBeyondTheTablesAreCountedButNotKept) {

@@ -164,8 +164,8 @@ TEST(Svpos, SatelliteWithoutOrbitWarnedOnceAndExcluded) {
 }
 
 // The interpolator meets the end of a file whose header claims more epochs: a zero
-// position is stored, no message, the satellite stays included. An epoch without
-// satellites changes nothing.
+// position is stored, the satellite stays included, and one warning names the file,
+// however many satellites and epochs follow. An epoch without satellites changes nothing.
 TEST(Svpos, EndOfPreciseFileStoresZeros) {
     Summary sum;
     int nweph = 0;
@@ -173,13 +173,74 @@ TEST(Svpos, EndOfPreciseFileStoresZeros) {
     auto ep = std::make_unique<Epoch>();
     ep->svxyz(4, 1) = 123.0;
     ep->see({});
-    svpos(1, ep->nsvep, ep->svep, MJD0 + 0.5, LUPREC, "x", nweph, ep->svexcl, ep->svxyz, ep->svvel);
+    const std::string pname = fixed("  short.sp3", 64);
+    svpos(1, ep->nsvep, ep->svep, MJD0 + 0.5, LUPREC, pname, nweph, ep->svexcl, ep->svxyz,
+          ep->svvel);
     EXPECT_EQ(ep->svxyz(4, 1), 123.0);
-    ep->see({4});
-    svpos(1, ep->nsvep, ep->svep, MJD0 + 0.5, LUPREC, "x", nweph, ep->svexcl, ep->svxyz, ep->svvel);
+    for (int k = 0; k < 3; ++k) {
+        ep->see({4, 7});
+        svpos(1, ep->nsvep, ep->svep, MJD0 + 0.5 + k * 30 / 86400.0, LUPREC, pname, nweph,
+              ep->svexcl, ep->svxyz, ep->svvel);
+    }
     EXPECT_EQ(ep->svxyz(4, 1), 0.0);
     EXPECT_EQ(ep->svexcl(4), 0);
-    EXPECT_EQ(count(sum.text(), "WARNING"), 0);
+    const std::string text = sum.text();
+    EXPECT_EQ(count(text, "WARNING"), 1) << text;
+    EXPECT_EQ(
+        count(text, " WARNING: PRECISE EPHEMERIS short.sp3 ENDS BEFORE THE DATABASE STOP.\r\n"), 1)
+        << text;
+}
+
+// A position or velocity that is not finite, from either orbit, is no orbit: warned once,
+// excluded, nothing stored, so it can reach no database.
+TEST(Svpos, NonFinitePositionIsNoOrbit) {
+    {
+        Summary sum;
+        bceph.reset();
+        ASSERT_EQ(bcread(LUTMP, data("job-2021-001/brdc0010.21n"), MJD0, MJD0 + 1), 0);
+        ASSERT_GT(bceph.nbcset(10), 1);
+        bceph.bcset(BC_SQRTA, 1, 10) = 0.0; // a set that gives NaN, put past the reader
+        auto ep = std::make_unique<Epoch>();
+        ep->svxyz(10, 2) = 123.0;
+        int nweph = 0;
+        for (int k = 0; k < 3; ++k) {
+            ep->see({10, 3});
+            svpos(0, ep->nsvep, ep->svep, MJD0 + k * 30 / 86400.0, LUPREC, std::string(64, ' '),
+                  nweph, ep->svexcl, ep->svxyz, ep->svvel);
+        }
+        EXPECT_EQ(ep->svexcl(10), 1);
+        EXPECT_EQ(ep->svexcl(3), 0);
+        EXPECT_EQ(ep->svxyz(10, 2), 123.0);
+        const std::string text = sum.text();
+        EXPECT_EQ(count(text, "WARNING"), 1) << text;
+        EXPECT_EQ(count(text, " WARNING: NO ORBIT DATA FOR PRN10 IN BROADCAST EPHEMERIS."), 1);
+    }
+    {
+        // X of G01 at the first epoch near the top of the double range: the sums overflow.
+        Summary sum;
+        std::string sp3 = slurp(data("igs21385.sp3"));
+        const std::size_t at = sp3.find("\nPG01");
+        ASSERT_NE(at, std::string::npos);
+        sp3.replace(at + 5, 14, " 9.999999D+307");
+        const std::string path = sum.path.substr(0, sum.path.rfind('/')) + "/huge.sp3";
+        std::ofstream(path, std::ios::binary) << sp3;
+        int nweph = 0;
+        ASSERT_EQ(ieph(LUPREC, path, nweph), 0);
+        auto ep = std::make_unique<Epoch>();
+        for (int k = 0; k < 3; ++k) {
+            ep->see({1, 2});
+            svpos(1, ep->nsvep, ep->svep, MJD0 + k * 30 / 86400.0, LUPREC, fixed(path, 64), nweph,
+                  ep->svexcl, ep->svxyz, ep->svvel);
+        }
+        EXPECT_EQ(ep->svexcl(1), 1);
+        EXPECT_EQ(ep->svexcl(2), 0);
+        for (int i = 1; i <= 3; ++i)
+            EXPECT_EQ(ep->svxyz(1, i), 0.0);
+        EXPECT_GT(std::hypot(ep->svxyz(2, 1), ep->svxyz(2, 2), ep->svxyz(2, 3)), 2.0e7);
+        const std::string text = sum.text();
+        EXPECT_EQ(count(text, "WARNING"), 1) << text;
+        EXPECT_EQ(count(text, " WARNING: NO ORBIT DATA FOR PRN01 IN PRECISE EPHEMERIS."), 1);
+    }
 }
 
 // A file too short to interpolate ends the run with the read error line and its status.

@@ -70,6 +70,10 @@ TEST(StationRun, StationFileFaults) {
          {delfBad, noDelf, set101},
          101},
         // coordinates read before the fault: the set-up goes on
+        {"coordinates nan",
+         {{"delf.pom", "stations/nan_coordinates.pom"}},
+         {delfBad, noDelf, set101},
+         101},
         {"Z not numeric",
          {{"delf.pom", "stations/z_not_numeric.pom"}, {"wsra.pom", "wsra.pom"}},
          {delfBad, delfBlank, wsraOk},

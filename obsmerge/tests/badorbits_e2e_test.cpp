@@ -1,0 +1,110 @@
+// Orbits that cannot be had, through the real kolvane on the example job: a navigation
+// set whose square root of the semi-major axis is blank, and a precise ephemeris that ends
+// long before the span its header claims. The run goes on in both, and no value that is
+// not finite reaches a database.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+
+#include "dbreader.h"
+#include "e2e.h"
+
+namespace {
+
+std::string control(const std::string& db, int iprec, const std::string& pname) {
+    std::string inp = db + "\n2021 1 1 0 0 0 2021 1 1 1 59 30\n30 15 2 " + std::to_string(iprec) +
+                      " 1 1 0\ndelf0010.21o\nwsra0010.21o\nbrdc0010.21n\n";
+    if (iprec)
+        inp += pname + "\n";
+    return inp + "0 0 0 0 0 0 0\n";
+}
+
+// Doubles of the value records of a database: every second record, from the second one.
+// Counts those that are not finite.
+int nonfinite(const std::vector<Rec>& recs) {
+    int bad = 0;
+    for (std::size_t r = 1; r < recs.size(); r += 2)
+        for (std::size_t off = 0; off + 8 <= recs[r].size(); off += 8)
+            bad += !std::isfinite(recs[r].r8at(off));
+    return bad;
+}
+
+// Satellites of the orbit database: the leading words of each satellite record (the last
+// word is the record number).
+std::set<int> orbitsats(const std::vector<Rec>& orb) {
+    std::set<int> out;
+    for (std::size_t r = 0; r < orb.size(); r += 2)
+        for (std::size_t k = 0; k + 1 < orb[r].size() / 4; ++k)
+            out.insert(orb[r].i4(k));
+    return out;
+}
+
+int count(const std::vector<std::string>& lines, const std::string& line) {
+    int n = 0;
+    for (const auto& l : lines)
+        n += l == line;
+    return n;
+}
+
+} // namespace
+
+// The 00:00 set of G10 has its sqrt(A) field cut off: it is not stored, G10 keeps the
+// orbit of its later sets, and both databases hold finite values only.
+TEST(BadOrbitRuns, NavigationSetWithoutOrbit) {
+    e2e::Job job;
+    e2e::copyExample(job);
+    job.copy(e2e::testdata("nav_sqrta_blank.21n"), "brdc0010.21n");
+    job.write("kolvane.inp", control("nav", 0, ""));
+    const e2e::Result r = job.run();
+    EXPECT_EQ(r.status, 0);
+    const auto sum = e2e::masked(job.read("kolvane.sum"));
+    ASSERT_FALSE(sum.empty());
+    EXPECT_EQ(sum.back(), " NORMAL TERMINATION AT MM/DD/YY HH:MM");
+    EXPECT_EQ(e2e::indexOf(sum, " WARNING: NO ORBIT DATA FOR PRN10"), sum.size());
+
+    const auto dt = records(job.read("navdt.dat"));
+    const auto orb = records(job.read("navor.dat"));
+    ASSERT_EQ(dt.size(), 480u); // 240 epochs, two records each
+    ASSERT_EQ(orb.size(), 480u);
+    EXPECT_EQ(nonfinite(dt), 0);
+    EXPECT_EQ(nonfinite(orb), 0);
+    EXPECT_TRUE(orbitsats(orb).count(10));
+}
+
+// The precise file's header claims 96 epochs and it holds 2: one warning names it, the run
+// ends normally, and no satellite is taken for one in the Earth's shadow for want of a
+// position.
+TEST(BadOrbitRuns, PreciseFileEndsBeforeTheDatabaseStop) {
+    e2e::Job job;
+    e2e::copyExample(job);
+    job.copy(e2e::testdata("sp3_fewer_epochs_than_header.sp3"), "short.sp3");
+    job.write("leapsec.dat", "1981 7 1\n1982 7 1\n1983 7 1\n1985 7 1\n1988 1 1\n"
+                             "1990 1 1\n1991 1 1\n1992 7 1\n1993 7 1\n1994 7 1\n"
+                             "1996 1 1\n1997 7 1\n1999 1 1\n2006 1 1\n2009 1 1\n"
+                             "2012 7 1\n2015 7 1\n2017 1 1\n");
+    job.write("kolvane.inp", control("short", 1, "short.sp3"));
+    const e2e::Result r = job.run();
+    EXPECT_EQ(r.status, 0);
+    const auto sum = e2e::masked(job.read("kolvane.sum"));
+    const auto con = e2e::masked(r.console);
+    ASSERT_FALSE(sum.empty());
+    EXPECT_EQ(sum.back(), " NORMAL TERMINATION AT MM/DD/YY HH:MM");
+    const std::string warning =
+        " WARNING: PRECISE EPHEMERIS short.sp3 ENDS BEFORE THE DATABASE STOP.";
+    EXPECT_EQ(count(sum, warning), 1);
+    EXPECT_EQ(count(con, warning), 1);
+    const std::size_t at = e2e::indexOf(sum, warning);
+    EXPECT_GT(at, e2e::indexOf(sum, " START  READING DATA"));
+    // the only other warnings are those of the satellites of other systems
+    for (const auto& l : sum) {
+        if (l.rfind(" WARNING: ", 0) == 0 && l != warning) {
+            EXPECT_EQ(l.rfind(" WARNING: NO ORBIT DATA FOR PRN", 0), 0u) << l;
+            EXPECT_GE(std::stoi(l.substr(31, 2)), 37) << l;
+        }
+    }
+    ASSERT_TRUE(job.exists("eclipse"));
+    EXPECT_EQ(job.read("eclipse"), "");
+    EXPECT_EQ(nonfinite(records(job.read("shortdt.dat"))), 0);
+    EXPECT_EQ(nonfinite(records(job.read("shortor.dat"))), 0);
+}
