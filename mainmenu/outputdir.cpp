@@ -92,17 +92,13 @@ void mainmenu::readDefaultValues(std::istream& in) {
 }
 
 bool mainmenu::ChooseDirectoryClick(WObject*, WEventData&) {
-    ObservationFiles.SetCount(MaxObservationFiles);
-    ObservationCount = 0;
-    ExcludedCount = 0;
-    std::fill(std::begin(ExcludedSatellites), std::end(ExcludedSatellites), 0);
-
     DirectoryDialog chooser;
-    // A cancelled chooser leaves the job as it was.
+    // A cancelled chooser, or a directory that cannot take data.dir, leaves the job as it
+    // was: its control values are still those of its own kolvane.big.
     if (!chooser.Create(this))
         return true;
-    DataDirectory = chooser.GetSelectedDirectory() + "/";
-    WString mfile = DataDirectory + "data.dir";
+    const WString chosen = chooser.GetSelectedDirectory() + "/";
+    WString mfile = chosen + "data.dir";
 
     std::ofstream dataDir(mfile.str(), std::ios::trunc);
     if (!dataDir) {
@@ -110,9 +106,14 @@ bool mainmenu::ChooseDirectoryClick(WObject*, WEventData&) {
                              "this file should be in your output directory", BoxA);
         return true;
     }
-    dataDir << DataDirectory.str() << '\n';
+    dataDir << chosen.str() << '\n';
     dataDir.close();
+    DataDirectory = chosen;
     WProcess::SetCurrentDirectory(DataDirectory);
+    ObservationFiles.SetCount(MaxObservationFiles);
+    ObservationCount = 0;
+    ExcludedCount = 0;
+    std::fill(std::begin(ExcludedSatellites), std::end(ExcludedSatellites), 0);
 
     for (WMenuItem* item : {BroadcastEphemerisItem, ObservationFilesItem, PreciseEphemerisItem,
                             InputFileSummaryItem}) {

@@ -86,7 +86,7 @@ TEST_F(MainFormTest, ControlValuesAreReadBackFromKolvaneBig) {
         EXPECT_EQ(form->PreciseFile.str(), c.precise);
         EXPECT_EQ(form->PreciseFlag, c.precise.empty() ? 0 : 1);
         // The precise flag and the station count do not shift the excluded list.
-        ASSERT_EQ(form->ExcludedCount, 2);
+        EXPECT_EQ(form->ExcludedCount, 2);
         EXPECT_EQ(form->ExcludedSatellites[0], 5);
         EXPECT_EQ(form->ExcludedSatellites[1], 7);
         EXPECT_EQ(std::vector<int>(form->PlotFlags, form->PlotFlags + 7),
@@ -305,6 +305,46 @@ TEST_F(MainFormTest, CancelledChooserLeavesTheJobAsItWas) {
     EXPECT_EQ(checkedItems(), Ids({1001, 1011}));
     EXPECT_EQ(WTestSeam::Shown().back().kind, WShownKind::DirectoryDialog);
     EXPECT_TRUE(WTestSeam::Shown().back().hasParent);
+}
+
+namespace {
+
+// A job with three stations, a precise run and two excluded satellites, as the input file
+// summary writes it.
+const std::string storedJob = "testdb\n 97 5 1 0 0 0 97 5 1 23 59 30\n"
+                              "    30    10    3  1  1  1   2  5  7\n"
+                              "/obs/a1210.97o\n/obs/b1210.97o\n/obs/c1210.97o\n"
+                              "/nav/brdc1210.97n\n/eph/igs.sp3\n"
+                              "  1  0  1  1  0  1  1\n";
+
+} // namespace
+
+TEST_F(MainFormTest, ChoiceThatDoesNotHappenLeavesEveryValueAndFile) {
+    const fs::path other = root / "other"; // data.dir cannot be written there
+    fs::create_directories(other / "data.dir");
+    write(other / "kolvane.big", "another job\n");
+    const std::pair<const char*, WAnswer> cases[] = {
+        {"cancelled", WAnswer{false, {}}},
+        {"data.dir not writable", WAnswer{true, {other.string()}}},
+    };
+    for (const auto& [name, answer] : cases) {
+        SCOPED_TRACE(name);
+        write(out / "kolvane.big", storedJob);
+        chooseDirectory(out);
+        WTestSeam::QueueDirectoryDialog(answer);
+        click(ID_ChooseOutputDirectory);
+        EXPECT_EQ(form->DataDirectory.str(), out.string() + "/");
+        EXPECT_EQ(form->ObservationCount, 3);
+        EXPECT_EQ(form->ObservationFiles.GetCount(), 200);
+        EXPECT_EQ(form->ExcludedCount, 2);
+        EXPECT_EQ(form->ExcludedSatellites[0], 5);
+        EXPECT_EQ(form->ExcludedSatellites[1], 7);
+        EXPECT_EQ(fs::current_path(), out);
+        click(ID_InputFileSummary);
+        EXPECT_EQ(slurp(out / "kolvane.big"), storedJob);
+        EXPECT_EQ(slurp(out / "data.dir"), out.string() + "/\n");
+        EXPECT_EQ(slurp(other / "kolvane.big"), "another job\n");
+    }
 }
 
 TEST_F(MainFormTest, BuildFolderHoldsAWorkingInstallation) {
