@@ -24,9 +24,12 @@ bool isAntex(const std::string& firstLine) {
     return firstLine.size() >= 73 && firstLine.compare(60, 13, "ANTEX VERSION") == 0;
 }
 
-void reportDefaultMissing(WWindow* form) {
-    WMessageBox::Message(form, "Error opening default.txt in ChooseDirectory.",
+// No control values were read: the input file summary stays grayed, so that it cannot write
+// the job's kolvane.big without them.
+void reportDefaultMissing(mainmenu& form) {
+    WMessageBox::Message(&form, "Error opening default.txt in ChooseDirectory.",
                          "this file should be in your ZEPH-NT directory", BoxA);
+    form.InputFileSummaryItem->Gray();
 }
 
 // Offers the rename of an older file name of the baseline step.
@@ -131,7 +134,7 @@ bool mainmenu::ChooseDirectoryClick(WObject*, WEventData&) {
     const WString programDir = programDirectory();
     std::ifstream defaults;
     if (!openForReading(programDir + "default.txt", defaults)) {
-        reportDefaultMissing(this);
+        reportDefaultMissing(*this);
         return true;
     }
     // The antenna file is named on the 14th line after the marker.
@@ -169,7 +172,7 @@ bool mainmenu::ChooseDirectoryClick(WObject*, WEventData&) {
         DatabaseLine = blankLine;
         StartStopLine = blankLine;
         if (!openForReading(programDir + "default.txt", defaults)) {
-            reportDefaultMissing(this);
+            reportDefaultMissing(*this);
             return true;
         }
         readDefaultValues(defaults);
