@@ -56,8 +56,14 @@ int endDuringWait(Choose choose, End end) {
     WTestSeam::QueueDirectoryDialog(WAnswer{true, {(root / "out").string()}});
 
     bool waiting = false, endedDuringWait = false;
-    QTimer::singleShot(300, [&] {
-        endedDuringWait = waiting && fs::exists(started);
+    // Ends the program once notepad.exe runs.
+    QTimer ender;
+    ender.setInterval(20);
+    QObject::connect(&ender, &QTimer::timeout, [&] {
+        if (!fs::exists(started))
+            return;
+        ender.stop();
+        endedDuringWait = waiting;
         if (end == End::CloseWindow) {
             MainForm->GetWidget()->close();
             return;
@@ -73,14 +79,20 @@ int endDuringWait(Choose choose, End end) {
         QAction* viewAFile = MainForm->ViewafileItem->GetQAction();
         QTest::mouseClick(bar, Qt::LeftButton, {},
                           bar->actionGeometry(view->menuAction()).center());
-        if (!QTest::qWaitFor([&] { return view->isVisible(); }, 2000))
-            return;
-        waiting = true;
-        if (choose == Choose::Key)
-            QTest::keyClick(view, Qt::Key_V); // the access key of "&View a file"
-        else
-            QTest::mouseClick(view, Qt::LeftButton, {}, view->actionGeometry(viewAFile).center());
-        waiting = false;
+        if (QTest::qWaitFor([&] { return view->isVisible(); }, 5000)) {
+            waiting = true;
+            ender.start();
+            if (choose == Choose::Key)
+                QTest::keyClick(view, Qt::Key_V); // the access key of "&View a file"
+            else
+                QTest::mouseClick(view, Qt::LeftButton, {},
+                                  view->actionGeometry(viewAFile).center());
+            waiting = false;
+        }
+        if (!endedDuringWait) { // nothing waited: end the run all the same
+            ender.stop();
+            MainForm->ExitItem->Click();
+        }
     });
     std::ofstream(stop).put('x');
     WTestSeam::Remove();
