@@ -90,9 +90,9 @@ class mainmenu : public mainmenu_Base {
     void readControlValues(std::istream& in);
     // Reads the default control values from an open default.txt.
     void readDefaultValues(std::istream& in);
-    // Starts a program in a working directory and waits for it, then makes the current
-    // directory what it was.
-    void launch(const WString& commandLine, const WString& workingDirectory);
+    // Starts a program file (its path one argument, blanks included) in a working directory
+    // and waits for it, then makes the current directory what it was.
+    void launch(const WString& program, const WString& workingDirectory);
 };
 
 // The main form, null before it is created and after it is deleted.

@@ -24,9 +24,12 @@ bool isAntex(const std::string& firstLine) {
     return firstLine.size() >= 73 && firstLine.compare(60, 13, "ANTEX VERSION") == 0;
 }
 
-void reportDefaultMissing(WWindow* form) {
-    WMessageBox::Message(form, "Error opening default.txt in ChooseDirectory.",
+// No control values were read: the input file summary stays grayed, so that it cannot write
+// the job's kolvane.big without them.
+void reportDefaultMissing(mainmenu& form) {
+    WMessageBox::Message(&form, "Error opening default.txt in ChooseDirectory.",
                          "this file should be in your ZEPH-NT directory", BoxA);
+    form.InputFileSummaryItem->Gray();
 }
 
 // Offers the rename of an older file name of the baseline step.
@@ -92,17 +95,13 @@ void mainmenu::readDefaultValues(std::istream& in) {
 }
 
 bool mainmenu::ChooseDirectoryClick(WObject*, WEventData&) {
-    ObservationFiles.SetCount(MaxObservationFiles);
-    ObservationCount = 0;
-    ExcludedCount = 0;
-    std::fill(std::begin(ExcludedSatellites), std::end(ExcludedSatellites), 0);
-
     DirectoryDialog chooser;
-    // A cancelled chooser leaves the job as it was.
+    // A cancelled chooser, or a directory that cannot take data.dir, leaves the job as it
+    // was: its control values are still those of its own kolvane.big.
     if (!chooser.Create(this))
         return true;
-    DataDirectory = chooser.GetSelectedDirectory() + "/";
-    WString mfile = DataDirectory + "data.dir";
+    const WString chosen = chooser.GetSelectedDirectory() + "/";
+    WString mfile = chosen + "data.dir";
 
     std::ofstream dataDir(mfile.str(), std::ios::trunc);
     if (!dataDir) {
@@ -110,9 +109,14 @@ bool mainmenu::ChooseDirectoryClick(WObject*, WEventData&) {
                              "this file should be in your output directory", BoxA);
         return true;
     }
-    dataDir << DataDirectory.str() << '\n';
+    dataDir << chosen.str() << '\n';
     dataDir.close();
+    DataDirectory = chosen;
     WProcess::SetCurrentDirectory(DataDirectory);
+    ObservationFiles.SetCount(MaxObservationFiles);
+    ObservationCount = 0;
+    ExcludedCount = 0;
+    std::fill(std::begin(ExcludedSatellites), std::end(ExcludedSatellites), 0);
 
     for (WMenuItem* item : {BroadcastEphemerisItem, ObservationFilesItem, PreciseEphemerisItem,
                             InputFileSummaryItem}) {
@@ -130,7 +134,7 @@ bool mainmenu::ChooseDirectoryClick(WObject*, WEventData&) {
     const WString programDir = programDirectory();
     std::ifstream defaults;
     if (!openForReading(programDir + "default.txt", defaults)) {
-        reportDefaultMissing(this);
+        reportDefaultMissing(*this);
         return true;
     }
     // The antenna file is named on the 14th line after the marker.
@@ -168,7 +172,7 @@ bool mainmenu::ChooseDirectoryClick(WObject*, WEventData&) {
         DatabaseLine = blankLine;
         StartStopLine = blankLine;
         if (!openForReading(programDir + "default.txt", defaults)) {
-            reportDefaultMissing(this);
+            reportDefaultMissing(*this);
             return true;
         }
         readDefaultValues(defaults);

@@ -6,10 +6,10 @@
 
 namespace mainmenu {
 
-void mainmenu::launch(const WString& commandLine, const WString& workingDirectory) {
+void mainmenu::launch(const WString& program, const WString& workingDirectory) {
     WString remembered = WProcess::GetCurrentDirectory();
     WProcess::SetCurrentDirectory(workingDirectory);
-    ChildProcess.Start(commandLine);
+    ChildProcess.StartProgram(program);
     ChildProcess.Wait();
     WProcess::SetCurrentDirectory(remembered);
 }
@@ -43,7 +43,7 @@ bool mainmenu::QUORVAT_Click(WObject*, WEventData&) {
                              WMBOk | WMBIconInformation);
         return true;
     }
-    ChildProcess.Start(programDirectory() + "quorvat.exe");
+    ChildProcess.StartProgram(programDirectory() + "quorvat.exe");
     ChildProcess.Wait();
     WProcess::SetCurrentDirectory(remembered);
     return true;

@@ -4,6 +4,25 @@
 #include <QMenu>
 #include <QMenuBar>
 
+namespace {
+
+// Item handlers now on the stack. A handler may delete its own menu, directly or in the
+// event loop of a wait for a started program, while the popup or bar that passed on the
+// user's choice still runs below it: that menu's widgets go once the outermost handler
+// has returned.
+int handlersRunning = 0;
+std::vector<QPointer<QMenuBar>> barsToFree;
+
+void freeLater(QMenuBar* bar) {
+    bar->hide();
+    if (handlersRunning > 0)
+        barsToFree.emplace_back(bar);
+    else
+        bar->deleteLater();
+}
+
+} // namespace
+
 WMenuItem::WMenuItem(WMenuItemList* owner, int position, int id, QAction* action)
     : owner_(owner), position_(position), id_(id), action_(action) {
     if (action_ && id_ != 0)
@@ -61,7 +80,14 @@ void WMenuItem::chosen() {
     if (state_ != WMenuState::Enabled)
         return;
     WEventData data;
-    ClickEvent.Fire(this, data);
+    ++handlersRunning;
+    ClickEvent.Fire(this, data); // may delete this item: nothing of it is used after
+    if (--handlersRunning > 0)
+        return;
+    for (QPointer<QMenuBar>& bar : barsToFree)
+        if (bar)
+            bar->deleteLater();
+    barsToFree.clear();
 }
 
 void WMenuItemList::SetItemState(int position, WMenuState state) {
@@ -115,7 +141,10 @@ WMenu::WMenu() = default;
 WMenu::~WMenu() {
     items_.clear();
     popups_.clear();
-    delete bar_.data();
+    for (const QMetaObject::Connection& c : showConnections_)
+        QObject::disconnect(c);
+    if (QMenuBar* bar = bar_.data())
+        freeLater(bar);
 }
 
 bool WMenu::Load(const WResourceID& id, const WModule& module) {
@@ -133,10 +162,10 @@ bool WMenu::Load(const WResourceID& id, const WModule& module) {
         }
         QMenu* menu = bar_->addMenu(text);
         menu->setToolTipsVisible(true);
-        QObject::connect(menu, &QMenu::aboutToShow, [this] {
+        showConnections_.push_back(QObject::connect(menu, &QMenu::aboutToShow, [this] {
             WEventData data;
             InitMenuEvent.Fire(this, data);
-        });
+        }));
         add(0, menu->menuAction());
         auto popup = std::make_unique<WPopupMenu>(menu);
         for (const WMenuTemplateItem& item : entry.items) {

@@ -89,6 +89,8 @@ class WPopupMenu : public WObject, public WMenuItemList {
 class WMenu : public WObject, public WMenuItemList {
   public:
     WMenu();
+    // The menu's widgets go later, as a window's do: a handler of the menu may still be
+    // running on the stack.
     ~WMenu() override;
 
     // Fired before a popup of the menu opens.
@@ -104,4 +106,5 @@ class WMenu : public WObject, public WMenuItemList {
   private:
     QPointer<QMenuBar> bar_;
     std::vector<std::unique_ptr<WPopupMenu>> popups_; // by top-level position
+    std::vector<QMetaObject::Connection> showConnections_;
 };

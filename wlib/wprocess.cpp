@@ -35,14 +35,23 @@ void WProcess::reapReleased() {
 }
 
 bool WProcess::Start(const WString& commandLine) {
+    std::vector<std::string> args;
+    for (const QString& w : QProcess::splitCommand(QString::fromStdString(commandLine.str())))
+        args.push_back(w.toStdString());
+    return spawn(std::move(args));
+}
+
+bool WProcess::StartProgram(const WString& programPath) {
+    if (programPath.GetEmpty())
+        return spawn({});
+    return spawn({programPath.str()});
+}
+
+bool WProcess::spawn(std::vector<std::string> args) {
     release();
     reapReleased();
-    QStringList words = QProcess::splitCommand(QString::fromStdString(commandLine.str()));
-    if (words.isEmpty())
+    if (args.empty())
         return false;
-    std::vector<std::string> args;
-    for (const QString& w : words)
-        args.push_back(w.toStdString());
     std::vector<char*> argv;
     for (std::string& a : args)
         argv.push_back(a.data());

@@ -5,6 +5,7 @@
 #include "wevent.h"
 #include "wstring.h"
 
+#include <string>
 #include <sys/types.h>
 #include <vector>
 
@@ -20,6 +21,9 @@ class WProcess : public WObject {
     // the program searched on PATH when it names no directory. A process held before is
     // released first (it goes on running on its own). False when nothing was started.
     bool Start(const WString& commandLine);
+    // Starts the program file at this path without arguments, otherwise as Start: the path
+    // is taken whole, blanks and quotes included.
+    bool StartProgram(const WString& programPath);
     // Waits without time limit for the started process to end. With dispatching, window
     // messages are handled meanwhile; the wait also ends when the process is released by
     // another Start, or when the quit message arrives (it stays pending). Returns at once
@@ -31,6 +35,7 @@ class WProcess : public WObject {
     static bool SetCurrentDirectory(const WString& dir);
 
   private:
+    bool spawn(std::vector<std::string> args);
     void release();
     void reapReleased();
     pid_t pid_ = 0;

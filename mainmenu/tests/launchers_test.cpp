@@ -80,6 +80,27 @@ TEST_F(LauncherTest, EveryLauncherStartsItsProgramInItsDirectoryAndWaits) {
     EXPECT_TRUE(boxCaptions().empty());
 }
 
+TEST_F(LauncherTest, ProgramFolderWithABlankStartsItsPrograms) {
+    chooseDirectory(out);
+    write(out / "gfile.inp", "x");
+    const fs::path suite = root / "my suite";
+    fs::create_directories(suite);
+    WTestSeam::SetProgramFilePath((suite / "zephnt").string());
+    const std::pair<int, const char*> cases[] = {
+        {ID_StartthePLOTprogram, "gravo.exe"},
+        {ID_POINT, "point.exe"},
+        {ID_QUORVAT, "quorvat.exe"},
+        {ID_CORVASK, "corvask.exe"},
+    };
+    for (auto [id, name] : cases) {
+        SCOPED_TRACE(name);
+        standIn(suite / name);
+        fs::remove(root / "launch.log");
+        click(id);
+        EXPECT_EQ(log(), (suite / name).string() + "||" + out.string() + "\n");
+    }
+}
+
 TEST_F(LauncherTest, WithoutOutputDirectoryTheProgramInheritsTheCurrentDirectory) {
     fs::current_path(root);
     click(ID_StartthePLOTprogram);

@@ -86,7 +86,7 @@ TEST_F(MainFormTest, ControlValuesAreReadBackFromKolvaneBig) {
         EXPECT_EQ(form->PreciseFile.str(), c.precise);
         EXPECT_EQ(form->PreciseFlag, c.precise.empty() ? 0 : 1);
         // The precise flag and the station count do not shift the excluded list.
-        ASSERT_EQ(form->ExcludedCount, 2);
+        EXPECT_EQ(form->ExcludedCount, 2);
         EXPECT_EQ(form->ExcludedSatellites[0], 5);
         EXPECT_EQ(form->ExcludedSatellites[1], 7);
         EXPECT_EQ(std::vector<int>(form->PlotFlags, form->PlotFlags + 7),
@@ -274,6 +274,18 @@ TEST_F(MainFormTest, AntennaFileThatIsNotAntexClosesTheProgram) {
     }
 }
 
+namespace {
+
+// A job with three stations, a precise run and two excluded satellites, as the input file
+// summary writes it.
+const std::string storedJob = "testdb\n 97 5 1 0 0 0 97 5 1 23 59 30\n"
+                              "    30    10    3  1  1  1   2  5  7\n"
+                              "/obs/a1210.97o\n/obs/b1210.97o\n/obs/c1210.97o\n"
+                              "/nav/brdc1210.97n\n/eph/igs.sp3\n"
+                              "  1  0  1  1  0  1  1\n";
+
+} // namespace
+
 TEST_F(MainFormTest, MissingDefaultFileStopsAfterTheMenuReset) {
     fs::remove(program / "default.txt");
     chooseDirectory(out);
@@ -284,6 +296,31 @@ TEST_F(MainFormTest, MissingDefaultFileStopsAfterTheMenuReset) {
     EXPECT_EQ(item(ID_BroadcastEphemeris)->GetState(), WMenuState::Enabled);
     EXPECT_EQ(item(ID_Run)->GetState(), WMenuState::Grayed);
     EXPECT_TRUE(form->IsCreated());
+}
+
+TEST_F(MainFormTest, MissingDefaultFileKeepsEveryWriterOfTheJobGrayed) {
+    const char* cases[] = {"first choice", "after a working job"};
+    for (const char* name : cases) {
+        SCOPED_TRACE(name);
+        write(out / "kolvane.big", storedJob);
+        if (name == cases[1]) {
+            chooseDirectory(out);
+            click(ID_InputFileSummary);
+            click(ID_POMFileSummary);
+        }
+        fs::remove(program / "default.txt");
+        WTestSeam::ClearShown();
+        chooseDirectory(out);
+        EXPECT_EQ(boxCaptions(),
+                  std::vector<std::string>{"Error opening default.txt in ChooseDirectory."});
+        EXPECT_EQ(grayedItems(), Ids({1009, 1011, 1013, 1015, 1017, 1019, 1021, 1023, 1024}));
+        // Whatever the user chooses then, the job's file stays as it was.
+        for (int id = 1001; id <= 1043; ++id)
+            if (item(id) && id != ID_Exit && id != ID_Viewafile)
+                click(id);
+        EXPECT_EQ(slurp(out / "kolvane.big"), storedJob);
+        fs::copy_file(fs::path(MAINMENU_INSTALL_DIR) / "default.txt", program / "default.txt");
+    }
 }
 
 TEST_F(MainFormTest, DataDirFileThatCannotBeWrittenLeavesMenuAndDirectory) {
@@ -305,6 +342,34 @@ TEST_F(MainFormTest, CancelledChooserLeavesTheJobAsItWas) {
     EXPECT_EQ(checkedItems(), Ids({1001, 1011}));
     EXPECT_EQ(WTestSeam::Shown().back().kind, WShownKind::DirectoryDialog);
     EXPECT_TRUE(WTestSeam::Shown().back().hasParent);
+}
+
+TEST_F(MainFormTest, ChoiceThatDoesNotHappenLeavesEveryValueAndFile) {
+    const fs::path other = root / "other"; // data.dir cannot be written there
+    fs::create_directories(other / "data.dir");
+    write(other / "kolvane.big", "another job\n");
+    const std::pair<const char*, WAnswer> cases[] = {
+        {"cancelled", WAnswer{false, {}}},
+        {"data.dir not writable", WAnswer{true, {other.string()}}},
+    };
+    for (const auto& [name, answer] : cases) {
+        SCOPED_TRACE(name);
+        write(out / "kolvane.big", storedJob);
+        chooseDirectory(out);
+        WTestSeam::QueueDirectoryDialog(answer);
+        click(ID_ChooseOutputDirectory);
+        EXPECT_EQ(form->DataDirectory.str(), out.string() + "/");
+        EXPECT_EQ(form->ObservationCount, 3);
+        EXPECT_EQ(form->ObservationFiles.GetCount(), 200);
+        EXPECT_EQ(form->ExcludedCount, 2);
+        EXPECT_EQ(form->ExcludedSatellites[0], 5);
+        EXPECT_EQ(form->ExcludedSatellites[1], 7);
+        EXPECT_EQ(fs::current_path(), out);
+        click(ID_InputFileSummary);
+        EXPECT_EQ(slurp(out / "kolvane.big"), storedJob);
+        EXPECT_EQ(slurp(out / "data.dir"), out.string() + "/\n");
+        EXPECT_EQ(slurp(other / "kolvane.big"), "another job\n");
+    }
 }
 
 TEST_F(MainFormTest, BuildFolderHoldsAWorkingInstallation) {

@@ -5,7 +5,12 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 namespace {
 
@@ -86,4 +91,49 @@ TEST(WForm, CreatedFromItsTemplateWithMenuAttachedAndDestroyedOnClose) {
     form.Close(); // no Close handler: the window goes
     EXPECT_FALSE(form.IsCreated());
     EXPECT_EQ(events, "CD");
+}
+
+// The handler of an item chosen by the user on the open popup deletes the menu and then
+// runs an event loop, as a handler does that waits for a started program while the user
+// ends the program. Returns 0 when the popup outlived the handler and went after it, 1
+// when it went too early (a crash is likelier).
+int deleteMenuFromItsOwnHandler(bool byKey) {
+    WModule module = sampleModule();
+    WForm form;
+    if (!form.Create(nullptr, "DLG", module))
+        return 2;
+    auto* menu = new WMenu;
+    menu->Load("MENU", module);
+    form.SetMenu(menu);
+    QMenuBar* bar = menu->GetQMenuBar();
+    QPointer<QMenu> popup = menu->GetPopup(0)->GetQMenu();
+    QAction* open = menu->GetItem(11)->GetQAction();
+    bool keptDuringHandler = false;
+    menu->GetItem(11)->ClickEvent.Connect([&](WObject*, WEventData&) {
+        form.SetMenu(nullptr);
+        delete menu;
+        QEventLoop loop;
+        QTimer::singleShot(50, &loop, &QEventLoop::quit);
+        loop.exec();
+        keptDuringHandler = !popup.isNull();
+        return true;
+    });
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(popup->menuAction()).center());
+    if (!QTest::qWaitFor([&] { return popup->isVisible(); }, 2000))
+        return 3;
+    if (byKey)
+        QTest::keyClick(popup, Qt::Key_O);
+    else
+        QTest::mouseClick(popup, Qt::LeftButton, {}, popup->actionGeometry(open).center());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return keptDuringHandler && popup.isNull() ? 0 : 1;
+}
+
+// Run in a child, so that a crash shows as a failure.
+TEST(WMenu, DeletedByItsOwnHandlerKeepsItsWidgetsUntilTheHandlerReturns) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (bool byKey : {true, false}) {
+        SCOPED_TRACE(byKey ? "key" : "mouse");
+        EXPECT_EXIT(std::exit(deleteMenuFromItsOwnHandler(byKey)), testing::ExitedWithCode(0), "");
+    }
 }

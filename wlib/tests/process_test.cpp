@@ -55,6 +55,19 @@ TEST_F(ProcessTest, CommandLineIsSplitByQuotingAndStartedWithoutShell) {
     p.Wait(); // nothing held: returns at once
 }
 
+TEST_F(ProcessTest, ProgramPathIsOneArgumentBlanksAndQuotesIncluded) {
+    const fs::path program = dir_ / "my suite" / "it's \"a\" tool";
+    fs::create_directories(program.parent_path());
+    std::ofstream(program) << "#!/bin/sh\necho \"$#|$0\" > out\n";
+    fs::permissions(program, fs::perms::owner_all);
+    WProcess p;
+    ASSERT_TRUE(p.StartProgram(program.string()));
+    p.Wait();
+    EXPECT_EQ(slurp("out"), "0|" + program.string() + "\n");
+    EXPECT_FALSE(p.StartProgram(""));
+    EXPECT_FALSE(p.StartProgram((dir_ / "my suite").string())); // not a program file
+}
+
 TEST_F(ProcessTest, WaitDispatchesMessagesAndEndsWhenAnotherStartReleasesTheProcess) {
     WProcess p;
     ASSERT_TRUE(p.Start(waiter));
