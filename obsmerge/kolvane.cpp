@@ -215,8 +215,9 @@ void eploop(RunState& st) {
 // End of the run: close the files, write the end-of-run files.
 [[noreturn]] void finish(RunState& st) {
     ttmsg(LUSUM, "FINISH READING DATA");
+    // The databases and plot files get their last records here.
     for (int lu = LUTMP; lu <= LUOBS0 + st.ctl.nsta; ++lu)
-        uclose(lu);
+        closeout(lu);
     ordsvs(st.nall, st.allsv, st.isvord);
 
     progress("WRITE THE *hd.dat FILE");
