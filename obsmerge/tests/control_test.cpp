@@ -255,3 +255,42 @@ TEST_F(Rdinp, ShortLineThreeAndPreciseLine) {
     EXPECT_EQ(svexcl(4), 1);
     EXPECT_EQ(ctl.pname, rnx("  /orb/igs21385.sp3"));
 }
+
+// Control values with which the epoch loop would never reach the stop are refused at
+// once, before any database or plot file is opened.
+TEST(ControlFile, AnEpochLoopThatCannotReachTheStopIsRefusedAtOnce) {
+    struct Case {
+        const char* what;
+        const char* startstop;
+        const char* interval;
+        const char* error;
+    } cases[] = {
+        {"interval below the resolution of the epoch", "2021 1 1 0 0 0 2021 1 1 1 59 30", "1e-300",
+         " ERROR: DATABASE INTERVAL=0.100000-299 s DOES NOT ADVANCE THE EPOCH."},
+        {"the same with the start after the stop", "2021 1 1 1 0 0 2021 1 1 0 0 0", "1e-300",
+         " ERROR: DATABASE INTERVAL=0.100000-299 s DOES NOT ADVANCE THE EPOCH."},
+        {"more records than the record number counts", "2021 1 1 0 0 0 2021 1 1 1 59 30", "1e-6",
+         " ERROR: DATABASE SPAN NEEDS MORE THAN 2147483647 RECORDS AT INTERVAL=0.100000E-05 s."},
+        {"a wild day of the start", "2021 1 1e12 2021 1 2", "30",
+         " ERROR: DATABASE SPAN NEEDS MORE THAN 2147483647 RECORDS AT INTERVAL=30.000 s."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        e2e::Job job;
+        e2e::copyExample(job);
+        job.write("kolvane.inp", std::string("exampl\n") + c.startstop + "\n" + c.interval +
+                                     " 15 2 0 1 1 0\ndelf0010.21o\nwsra0010.21o\nbrdc0010.21n\n"
+                                     "1 1 1 1 1 1 1\n");
+        // a run that does go on is stopped: by the clock, or by its files' size
+        const e2e::Result r = job.run(60, 1 << 20);
+        EXPECT_EQ(e2e::masked(r.console),
+                  (std::vector<std::string>{c.error, "",
+                                            " TERMINATION WITH IOS=  124 AT MM/DD/YY HH:MM", "1"}));
+        const auto sum = e2e::masked(job.read("kolvane.sum"));
+        ASSERT_GE(sum.size(), 3u);
+        EXPECT_EQ(sum[sum.size() - 3], c.error);
+        for (const char* f : {"examplhd.dat", "exampldt.dat", "examplor.dat", "elv.plt", "pmr.plt",
+                              "elv.lim", "eclipse"})
+            EXPECT_FALSE(job.exists(f)) << f;
+    }
+}
