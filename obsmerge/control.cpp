@@ -46,16 +46,26 @@ void echobuf(const std::string& buf) {
     uwrite(LUSUM, std::string_view(buf).substr(0, std::size_t(lastnb(buf))));
 }
 
+// One line of the control file into field (cut or blank-padded to its length); the CR of
+// a CR LF line end is no part of the line. On a failed read the field is unchanged.
+int readline(std::string& field) {
+    std::string_view line;
+    const int ios = ureadtext(LUINP, line);
+    if (ios == 0)
+        setfixed(field, line);
+    return ios;
+}
+
 // Reads one record into field, echoes the whole field, then tests the read.
 void readfield(std::string& field, std::string_view label) {
-    const int ios = uread(LUINP, field);
+    const int ios = readline(field);
     uwrite(LUSUM, field);
     if (ios != 0)
         readfault(ios, LUINP, label);
 }
 
 void readbuf(std::string& buf, std::string_view label) {
-    const int ios = uread(LUINP, buf);
+    const int ios = readline(buf);
     echobuf(buf);
     if (ios != 0)
         readfault(ios, LUINP, label);
@@ -151,7 +161,7 @@ void rdinp(Control& ctl, PerSta<std::string>& rnxnam, PerSv<int>& svexcl,
         endpgm(LUSUM, 125);
     }
 
-    ios = uread(LUINP, buf);
+    ios = readline(buf);
     if (ctl.iprec > 0) {
         echobuf(buf);
         const int nw = ios == 0 ? nwords(buf, BUFLEN) : 1;
@@ -164,10 +174,10 @@ void rdinp(Control& ctl, PerSta<std::string>& rnxnam, PerSv<int>& svexcl,
             endpgm(LUSUM, 126);
         }
         setfixed(ctl.pname, std::string_view(buf).substr(0, 64));
-        ios = uread(LUINP, buf);
+        ios = readline(buf);
     } else if (ctl.iprec == 0) {
         if (nwords(buf, BUFLEN) <= 1)
-            ios = uread(LUINP, buf); // the optional precise line, skipped
+            ios = readline(buf); // the optional precise line, skipped
     } else {
         // A negative flag names no precise line: the run is a broadcast run.
         ctl.iprec = 0;

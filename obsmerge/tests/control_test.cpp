@@ -294,3 +294,35 @@ TEST(ControlFile, AnEpochLoopThatCannotReachTheStopIsRefusedAtOnce) {
             EXPECT_FALSE(job.exists(f)) << f;
     }
 }
+
+// A control file with CR LF line ends gives the run and the files of the same file with LF.
+TEST(ControlFile, CrLfLineEndsGiveTheSameRun) {
+    const std::string inp = "exampl\n2021 1 1 0 0 0 2021 1 1 0 10 0\n30 15 2 0 1 1 0\n"
+                            "delf0010.21o\nwsra0010.21o\nbrdc0010.21n\n1 1 1 1 1 1 1\n";
+    std::string crlf;
+    for (char ch : inp)
+        crlf += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+    e2e::Job lf, dos;
+    e2e::copyExample(lf);
+    e2e::copyExample(dos);
+    lf.write("kolvane.inp", inp);
+    dos.write("kolvane.inp", crlf);
+    const e2e::Result a = lf.run(), b = dos.run();
+    EXPECT_EQ(e2e::masked(b.console), e2e::masked(a.console));
+    ASSERT_NE(a.console.find(" NORMAL TERMINATION AT "), std::string::npos);
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(lf.dir()))
+        names.push_back(e.path().filename().string());
+    for (const auto& e : std::filesystem::directory_iterator(dos.dir()))
+        EXPECT_TRUE(lf.exists(e.path().filename().string())) << e.path();
+    ASSERT_GT(names.size(), 20u); // databases, header, plot and limit files, eclipse, summary
+    for (const auto& n : names) {
+        if (n == "kolvane.inp")
+            continue;
+        SCOPED_TRACE(n);
+        if (n == "kolvane.sum")
+            EXPECT_EQ(e2e::masked(dos.read(n)), e2e::masked(lf.read(n)));
+        else
+            EXPECT_EQ(dos.read(n), lf.read(n));
+    }
+}
