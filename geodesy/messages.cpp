@@ -7,6 +7,7 @@
 #include <string>
 #include <sys/resource.h>
 
+#include "fixed.h"
 #include "fmtout.h"
 #include "units.h"
 
@@ -123,11 +124,36 @@ void endpgm(int lu2, int ios) {
     two(s, mo), s += '/', two(s, d), s += '/', two(s, y);
     s += ' ';
     two(s, h), s += ':', two(s, mi);
-    emit(lu2, "");
-    emit(lu2, s);
+    // The summary first, so that the console never tells of an end the summary lacks.
+    if (lu2 > 0 && lu2 != LU_CONSOLE) {
+        uwrite(lu2, "");
+        uwrite(lu2, s);
+        closeout(lu2);
+    }
+    uwrite(LU_CONSOLE, "");
+    uwrite(LU_CONSOLE, s);
     uwrite(LU_CONSOLE, ios == 0 ? "0" : "1");
     uflushall();
     std::exit(0);
+}
+
+void errwrite(int ios, int lu, std::string_view name) {
+    std::string s = " kolvane: write error, IOSTAT=";
+    putint(s, ios, 5);
+    s += ", LU=";
+    putint(s, lu, 3);
+    s += ", \"";
+    s += rtrim(name);
+    s += '"';
+    uwrite(LU_CONSOLE, s);
+    uflushall();
+    std::_Exit(0);
+}
+
+void closeout(int lu) {
+    const std::string name(ufilename(lu));
+    if (const int ios = uclose(lu); ios != 0)
+        errwrite(ios, lu, name);
 }
 
 void set_datim_source(datim_source src) {

@@ -19,8 +19,17 @@ void errread(int lu2, int ios, int lu, std::string_view name);
 // Progress line: text in columns 2-56, " @ mm/dd/yy hh:mm:ss.hh" in columns 57-79.
 void ttmsg(int lu2, std::string_view text);
 // Termination line, then the stop text "0" (ios 0) or "1" on the console; the process
-// ends with exit status 0 either way.
+// ends with exit status 0 either way. The second unit is closed before the console gets
+// the line: when its file could not be written whole, errwrite ends the run instead.
 [[noreturn]] void endpgm(int lu2, int ios);
+
+// A file that the system would not take: the console line
+// " kolvane: write error, IOSTAT=" ios(5) ", LU=" lu(3) ", \"" name "\"", then the end of
+// the process with exit status 0, without a termination line.
+[[noreturn]] void errwrite(int ios, int lu, std::string_view name);
+
+// Closes output unit lu; ends the run through errwrite when its file was not written whole.
+void closeout(int lu);
 
 // Position (from 1) of the first / last character that is not blank, tab, LF, VT, FF or
 // 0x17; 1 when there is none.

@@ -16,6 +16,8 @@ namespace geodesy {
 namespace {
 
 constexpr std::size_t CHUNK = 1 << 16;
+// Write buffer of a unit: large files go out in few system writes.
+constexpr std::size_t WCHUNK = 1 << 18;
 
 struct Unit {
     std::FILE* f = nullptr;
@@ -27,6 +29,15 @@ struct Unit {
     bool eof = false;
     bool failed = false; // the last read was refused by the system
     long nread = 0;
+    std::unique_ptr<char[]> wbuf; // the stream's buffer, kept for the unit's next file
+    int werr = 0; // first refused write since the open: later writes are refused too
+    std::string name;
+
+    // A file still open at the end of the process is closed before its buffer goes.
+    ~Unit() {
+        if (f)
+            std::fclose(f);
+    }
 };
 
 std::unique_ptr<Unit> units[MAXUNIT + 1];
@@ -260,24 +271,33 @@ int uopen(int lu, std::string_view name, std::string_view status, std::string_vi
     u.eof = false;
     u.failed = false;
     u.nread = 0;
-    if (u.writing)
-        std::setvbuf(f, nullptr, _IOFBF, CHUNK);
+    u.werr = 0;
+    u.name = path;
+    if (u.writing) {
+        if (!u.wbuf)
+            u.wbuf = std::make_unique_for_overwrite<char[]>(WCHUNK);
+        std::setvbuf(f, u.wbuf.get(), _IOFBF, WCHUNK);
+    }
     return 0;
 }
 
 int uclose(int lu) {
-    if (Unit* u = unit(lu)) {
-        std::fclose(u->f);
-        u->f = nullptr;
-    }
-    return 0;
+    Unit* u = unit(lu);
+    if (!u)
+        return 0;
+    int ios = u->werr;
+    if (std::fclose(u->f) != 0 && u->writing && ios == 0)
+        ios = IOS_WRITEFAIL;
+    u->f = nullptr;
+    return ios;
 }
 
 int urewind(int lu) {
     Unit* u = unit(lu);
     if (!u)
         return IOS_NOTOPEN;
-    std::fflush(u->f);
+    if (std::fflush(u->f) != 0 && u->writing && u->werr == 0)
+        u->werr = IOS_WRITEFAIL;
     std::rewind(u->f);
     u->pos = u->len = 0;
     u->eof = false;
@@ -287,6 +307,11 @@ int urewind(int lu) {
 
 bool uisopen(int lu) {
     return lu == LU_CONSOLE || unit(lu) != nullptr;
+}
+
+std::string_view ufilename(int lu) {
+    const Unit* u = unit(lu);
+    return u ? std::string_view(u->name) : std::string_view();
 }
 
 int uread(int lu, std::string_view& line) {
@@ -326,10 +351,12 @@ int uwrite(int lu, std::string_view line) {
         return IOS_NOTOPEN;
     if (!u->formatted)
         return IOS_WRONGFORM;
+    if (u->werr)
+        return u->werr;
     if (std::fwrite(line.data(), 1, line.size(), u->f) != line.size() ||
         std::fputs("\r\n", u->f) < 0)
-        return IOS_WRITEFAIL;
-    return 0;
+        u->werr = IOS_WRITEFAIL;
+    return u->werr;
 }
 
 int ureadlist(int lu, double* vals, int n) {
@@ -347,13 +374,15 @@ int uwriteu(int lu, const void* data, std::size_t n) {
         return IOS_WRONGFORM;
     if (u->recl && n > u->recl)
         return IOS_SHORTREC;
+    if (u->werr)
+        return u->werr;
     const std::uint32_t len = std::uint32_t(n);
     const unsigned char w[4] = {(unsigned char)(len), (unsigned char)(len >> 8),
                                 (unsigned char)(len >> 16), (unsigned char)(len >> 24)};
     if (std::fwrite(w, 1, 4, u->f) != 4 || std::fwrite(data, 1, n, u->f) != n ||
         std::fwrite(w, 1, 4, u->f) != 4)
-        return IOS_WRITEFAIL;
-    return 0;
+        u->werr = IOS_WRITEFAIL;
+    return u->werr;
 }
 
 int ureadu(int lu, void* buf, std::size_t cap, std::size_t& got) {
@@ -386,8 +415,8 @@ long ureadcount(int lu) {
 void uflushall() {
     std::fflush(stdout);
     for (auto& u : units)
-        if (u && u->f && u->writing)
-            std::fflush(u->f);
+        if (u && u->f && u->writing && std::fflush(u->f) != 0 && u->werr == 0)
+            u->werr = IOS_WRITEFAIL;
 }
 
 void ucloseall() {

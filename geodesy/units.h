@@ -35,13 +35,18 @@ constexpr int IOS_WRITEFAIL = 5020; // the system refused a write
 int uopen(int lu, std::string_view name, std::string_view status = "OLD",
           std::string_view form = "FORMATTED", int recl = 0);
 
-// Closes unit lu; closing a unit that is not open is no fault. Returns 0.
+// Closes unit lu; closing a unit that is not open is no fault. Returns 0, or
+// IOS_WRITEFAIL when a write to the unit since its open, the writing out of its last
+// buffered records or the close itself was refused: only then is the file known whole.
 int uclose(int lu);
 
 // Back to the first record of unit lu.
 int urewind(int lu);
 
 bool uisopen(int lu);
+
+// Name of the file open on unit lu, without trailing blanks; empty when it is not open.
+std::string_view ufilename(int lu);
 
 // Reads the next formatted record into field, which keeps its length: a longer line is
 // cut, a shorter one padded with blanks. On a failed read the field is unchanged.
@@ -55,7 +60,8 @@ int uread(int lu, std::string_view& line);
 // end is dropped (files written on Windows).
 int ureadtext(int lu, std::string_view& line);
 
-// Writes one formatted record.
+// Writes one formatted record. Once a write to a unit was refused, every later write to
+// it is refused as well, so the file never holds records after a gap.
 int uwrite(int lu, std::string_view line);
 
 // Reads numbers in free format: items separated by blanks, tabs or commas, starting on a
@@ -66,7 +72,7 @@ int uwrite(int lu, std::string_view line);
 int ureadlist(int lu, double* vals, int n);
 int ureadlist(int lu, int* vals, int n);
 
-// Writes one unformatted record of n bytes.
+// Writes one unformatted record of n bytes; refused after a refused write, as uwrite.
 int uwriteu(int lu, const void* data, std::size_t n);
 
 // Reads one unformatted record into buf: got receives the record length; a record longer
@@ -76,7 +82,8 @@ int ureadu(int lu, void* buf, std::size_t cap, std::size_t& got);
 // Records read from unit lu since it was opened or rewound (a probe for tests).
 long ureadcount(int lu);
 
-// Writes out every buffered record of every open unit and of the console.
+// Writes out every buffered record of every open unit and of the console; a refusal
+// counts as a refused write of that unit.
 void uflushall();
 
 // Closes every unit (tests use it between cases).

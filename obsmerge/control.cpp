@@ -18,6 +18,7 @@ namespace {
 
 constexpr int LUINP = LUTMP;
 constexpr int BUFLEN = 132;
+constexpr double MAXREC = 2147483647.0; // records of the epoch loop, a 32-bit count
 
 // Cuts a real to an int towards zero; values beyond the int range stop at its ends.
 int itrunc(double v) {
@@ -45,25 +46,39 @@ void echobuf(const std::string& buf) {
     uwrite(LUSUM, std::string_view(buf).substr(0, std::size_t(lastnb(buf))));
 }
 
+// One line of the control file into field (cut or blank-padded to its length); the CR of
+// a CR LF line end is no part of the line. On a failed read the field is unchanged.
+int readline(std::string& field) {
+    std::string_view line;
+    const int ios = ureadtext(LUINP, line);
+    if (ios == 0)
+        setfixed(field, line);
+    return ios;
+}
+
 // Reads one record into field, echoes the whole field, then tests the read.
 void readfield(std::string& field, std::string_view label) {
-    const int ios = uread(LUINP, field);
+    const int ios = readline(field);
     uwrite(LUSUM, field);
     if (ios != 0)
         readfault(ios, LUINP, label);
 }
 
 void readbuf(std::string& buf, std::string_view label) {
-    const int ios = uread(LUINP, buf);
+    const int ios = readline(buf);
     echobuf(buf);
     if (ios != 0)
         readfault(ios, LUINP, label);
 }
 
-// Text of a value for a message: fixed-point, leading blanks dropped.
+// Text of a value for a message: fixed-point, or exponent form for a value that shows
+// no digit in three decimals; leading blanks dropped.
 std::string number(double v) {
     std::string s;
-    putfix(s, v, 16, 3);
+    if (v != 0 && std::fabs(v) < 0.0005)
+        putexp(s, v, 16, 6);
+    else
+        putfix(s, v, 16, 3);
     return s.substr(s.find_first_not_of(' ') == std::string::npos ? 0 : s.find_first_not_of(' '));
 }
 
@@ -116,13 +131,23 @@ void rdinp(Control& ctl, PerSta<std::string>& rnxnam, PerSv<int>& svexcl,
         errmsg(LUSUM, msg);
         endpgm(LUSUM, 123);
     }
-    // The epoch loop advances only with a positive interval.
+    // The epoch loop must reach the stop: the interval has to move the epoch on from the
+    // start, and the span's records have to fit the 32-bit record number.
     if (!(interval > 0)) {
         errmsg(LUSUM, "DATABASE INTERVAL=" + number(interval) + " s IS NOT ABOVE ZERO");
         endpgm(LUSUM, IOS_BADINTERVAL);
     }
     ctl.nphr = itrunc(3600.0 / interval);
     ctl.intvl = interval / 86400.0;
+    if (!std::isfinite(ctl.intvl) || !(ctl.tstart + ctl.intvl > ctl.tstart)) {
+        errmsg(LUSUM, "DATABASE INTERVAL=" + number(interval) + " s DOES NOT ADVANCE THE EPOCH");
+        endpgm(LUSUM, IOS_BADINTERVAL);
+    }
+    if (!((ctl.tstop + STOPTOL - ctl.tstart) / ctl.intvl < MAXREC)) {
+        errmsg(LUSUM, "DATABASE SPAN NEEDS MORE THAN 2147483647 RECORDS AT INTERVAL=" +
+                          number(interval) + " s");
+        endpgm(LUSUM, IOS_BADINTERVAL);
+    }
 
     for (int i = 1; i <= ctl.nsta; ++i) {
         readfield(rnxnam(i), "RINEX FILES");
@@ -136,7 +161,7 @@ void rdinp(Control& ctl, PerSta<std::string>& rnxnam, PerSv<int>& svexcl,
         endpgm(LUSUM, 125);
     }
 
-    ios = uread(LUINP, buf);
+    ios = readline(buf);
     if (ctl.iprec > 0) {
         echobuf(buf);
         const int nw = ios == 0 ? nwords(buf, BUFLEN) : 1;
@@ -149,10 +174,10 @@ void rdinp(Control& ctl, PerSta<std::string>& rnxnam, PerSv<int>& svexcl,
             endpgm(LUSUM, 126);
         }
         setfixed(ctl.pname, std::string_view(buf).substr(0, 64));
-        ios = uread(LUINP, buf);
+        ios = readline(buf);
     } else if (ctl.iprec == 0) {
         if (nwords(buf, BUFLEN) <= 1)
-            ios = uread(LUINP, buf); // the optional precise line, skipped
+            ios = readline(buf); // the optional precise line, skipped
     } else {
         // A negative flag names no precise line: the run is a broadcast run.
         ctl.iprec = 0;

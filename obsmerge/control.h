@@ -4,7 +4,8 @@
 
 namespace obsmerge {
 
-// Status of a control file whose database interval is zero or below.
+// Status of a control file whose epoch loop could not reach the stop: an interval of zero
+// or below, one that does not move the epoch on, or a span of more than 2147483647 records.
 inline constexpr int IOS_BADINTERVAL = 124;
 
 // Reads the control file on unit 10 into the control values, the RINEX file lines and

@@ -4,12 +4,10 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 
 #include "caltime.h"
 #include "epochcal.h"
 #include "fixed.h"
-#include "fmtout.h"
 #include "messages.h"
 #include "rinexhdr.h"
 #include "units.h"
@@ -50,16 +48,8 @@ std::string dtname, orname;
 void flush(int lu, const std::string& name) {
     const int ios = uwriteu(lu, rec.buf.data(), rec.n);
     rec.n = 0;
-    if (ios == 0)
-        return;
-    std::string s = " kolvane: write error, IOSTAT=";
-    putint(s, ios, 5);
-    s += ", LU=";
-    putint(s, lu, 3);
-    s += ", \"" + std::string(rtrim(name)) + "\"";
-    uwrite(LU_CONSOLE, s);
-    uflushall();
-    std::_Exit(0);
+    if (ios != 0)
+        errwrite(ios, lu, name);
 }
 
 void opendb(int lu, const std::string& name, int recl) {

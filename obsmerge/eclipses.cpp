@@ -184,7 +184,7 @@ void wrtecl(int nall, const PerSv<int>& allsv, const PerSv<int>& svexcl, const P
             }
         }
     }
-    uclose(LUTMP);
+    closeout(LUTMP);
 }
 
 } // namespace obsmerge

@@ -105,7 +105,7 @@ void wrthdr(const std::string& dbname, double tstart, double tstop, int nsta, in
         s += trimmed(antnam(i));
         uwrite(lu, s);
     }
-    uclose(lu);
+    closeout(lu);
 }
 
 } // namespace obsmerge

@@ -177,9 +177,10 @@ void eploop(RunState& st) {
     st.irec = 0;
     for (;;) {
         st.tepoch = ctl.tstart + st.irec * ctl.intvl;
-        ++st.irec;
+        // Tested before irec is raised, so that a span of 2147483647 records still counts.
         if (st.tepoch > ctl.tstop + STOPTOL)
             break;
+        ++st.irec;
         if (st.irec % 25 == 0)
             reccount(st.irec, st.tepoch);
         rdobsf(st.irec, st.tepoch, ctl.nsta, st.nstact, st.rnxnam, LUOBS0, st.tsta, st.phsobs,
@@ -215,8 +216,9 @@ void eploop(RunState& st) {
 // End of the run: close the files, write the end-of-run files.
 [[noreturn]] void finish(RunState& st) {
     ttmsg(LUSUM, "FINISH READING DATA");
+    // The databases and plot files get their last records here.
     for (int lu = LUTMP; lu <= LUOBS0 + st.ctl.nsta; ++lu)
-        uclose(lu);
+        closeout(lu);
     ordsvs(st.nall, st.allsv, st.isvord);
 
     progress("WRITE THE *hd.dat FILE");

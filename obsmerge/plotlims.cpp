@@ -90,7 +90,7 @@ void limit(std::string_view type, double& tstart, double& tstop, StaSv3& max, St
                 uwrite(LUTMP, s);
             }
     }
-    uclose(LUTMP);
+    closeout(LUTMP);
 }
 
 } // namespace obsmerge

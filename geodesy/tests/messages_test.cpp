@@ -141,6 +141,27 @@ TEST_F(Messages, TerminationLinesAndStopText) {
     EXPECT_EQ(slurp(path("end1.txt")), "\r\n TERMINATION WITH IOS=  126 AT 02/03/21 09:05\r\n");
 }
 
+// A summary that the system does not take whole must not end with a termination line on
+// the console: the write error line tells of the file instead.
+TEST_F(Messages, ASecondUnitNotWrittenWholeEndsWithTheWriteErrorLine) {
+    if (!std::filesystem::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full";
+    const std::string con = path("console.txt");
+    for (int ios : {0, 126}) {
+        SCOPED_TRACE(ios);
+        EXPECT_EXIT(
+            {
+                std::freopen(con.c_str(), "w", stdout);
+                uopen(LU2, "/dev/full", "UNKNOWN", "FORMATTED");
+                wrnmsg(LU2, "x");
+                endpgm(LU2, ios);
+            },
+            ::testing::ExitedWithCode(0), "");
+        EXPECT_EQ(slurp(con), " WARNING: x.\n kolvane: write error, IOSTAT= 5020, LU= 40, "
+                              "\"/dev/full\"\n");
+    }
+}
+
 TEST(Datim, GivesAPlausibleLocalTime) {
     int y, mo, d, h, mi;
     double s;

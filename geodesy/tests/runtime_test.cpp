@@ -308,3 +308,83 @@ TEST_F(Units, FreeFormatIntegersRefuseReals) {
     int k[3] = {};
     EXPECT_EQ(ureadlist(37, k, 3), IOS_BADVALUE);
 }
+
+// A write that the system refuses shows at the latest in the status of the close: records
+// still in the unit's buffer reach the file only then.
+TEST_F(Units, CloseTellsOfAWriteThatWasRefused) {
+    if (!std::filesystem::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full";
+    struct Case {
+        const char* what;
+        const char* form;
+        std::size_t bytes; // written before the close
+    };
+    const Case cases[] = {
+        {"a few lines, all still buffered", "FORMATTED", 100},
+        {"no record at all", "FORMATTED", 0},
+        {"unformatted records", "UNFORMATTED", 100},
+        {"more than the buffer holds", "FORMATTED", 1 << 20},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(uopen(38, "/dev/full", "UNKNOWN", c.form), 0);
+        const std::string rec(50, 'r');
+        int first = 0; // status of the first write that was refused
+        for (std::size_t n = 0; n < c.bytes; n += rec.size()) {
+            const int ios =
+                c.form[0] == 'F' ? uwrite(38, rec) : uwriteu(38, rec.data(), rec.size());
+            if (ios != 0 && first == 0)
+                first = ios;
+        }
+        const int ios = uclose(38);
+        if (c.bytes == 0) {
+            EXPECT_EQ(ios, 0);
+            continue;
+        }
+        EXPECT_EQ(ios, IOS_WRITEFAIL);
+        if (c.bytes > (1u << 18)) {
+            EXPECT_EQ(first, IOS_WRITEFAIL); // the full buffer could not go out
+        }
+    }
+}
+
+// Once a write was refused, the unit takes no more records: the file holds no records
+// after a gap, and the close still tells of the failure.
+TEST_F(Units, ARefusedWriteStaysRefused) {
+    if (!std::filesystem::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full";
+    ASSERT_EQ(uopen(38, "/dev/full", "UNKNOWN", "FORMATTED"), 0);
+    const std::string big(1 << 19, 'b'); // more than the buffer holds: written at once
+    EXPECT_EQ(uwrite(38, big), IOS_WRITEFAIL);
+    EXPECT_EQ(uwrite(38, "x"), IOS_WRITEFAIL);
+    EXPECT_EQ(uclose(38), IOS_WRITEFAIL);
+    // a new file on the unit starts clean
+    const std::string p = tmpfile("after-full.txt");
+    ASSERT_EQ(uopen(38, p, "UNKNOWN", "FORMATTED"), 0);
+    EXPECT_EQ(uwrite(38, "x"), 0);
+    EXPECT_EQ(uclose(38), 0);
+    EXPECT_EQ(readbytes(p), "x\r\n");
+}
+
+TEST_F(Units, ClosingAReadUnitOrAUnitNotOpenIsNoFault) {
+    const std::string p = tmpfile("read.txt");
+    writebytes(p, "a\n");
+    ASSERT_EQ(uopen(39, p), 0);
+    EXPECT_EQ(ufilename(39), p);
+    EXPECT_EQ(uclose(39), 0);
+    EXPECT_EQ(ufilename(39), "");
+    EXPECT_EQ(uclose(39), 0);
+}
+
+// Output goes out in large pieces: 200 KB of lines are all still in the unit's buffer
+// (none in the file) until the close.
+TEST_F(Units, WritesGoOutInLargePieces) {
+    const std::string p = tmpfile("large.txt");
+    ASSERT_EQ(uopen(38, p, "UNKNOWN", "FORMATTED"), 0);
+    const std::string line(98, 'l');
+    for (int i = 0; i < 2000; ++i)
+        ASSERT_EQ(uwrite(38, line), 0);
+    EXPECT_EQ(std::filesystem::file_size(p), 0u);
+    EXPECT_EQ(uclose(38), 0);
+    EXPECT_EQ(std::filesystem::file_size(p), 200000u);
+}

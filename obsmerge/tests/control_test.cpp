@@ -255,3 +255,74 @@ TEST_F(Rdinp, ShortLineThreeAndPreciseLine) {
     EXPECT_EQ(svexcl(4), 1);
     EXPECT_EQ(ctl.pname, rnx("  /orb/igs21385.sp3"));
 }
+
+// Control values with which the epoch loop would never reach the stop are refused at
+// once, before any database or plot file is opened.
+TEST(ControlFile, AnEpochLoopThatCannotReachTheStopIsRefusedAtOnce) {
+    struct Case {
+        const char* what;
+        const char* startstop;
+        const char* interval;
+        const char* error;
+    } cases[] = {
+        {"interval below the resolution of the epoch", "2021 1 1 0 0 0 2021 1 1 1 59 30", "1e-300",
+         " ERROR: DATABASE INTERVAL=0.100000-299 s DOES NOT ADVANCE THE EPOCH."},
+        {"the same with the start after the stop", "2021 1 1 1 0 0 2021 1 1 0 0 0", "1e-300",
+         " ERROR: DATABASE INTERVAL=0.100000-299 s DOES NOT ADVANCE THE EPOCH."},
+        {"more records than the record number counts", "2021 1 1 0 0 0 2021 1 1 1 59 30", "1e-6",
+         " ERROR: DATABASE SPAN NEEDS MORE THAN 2147483647 RECORDS AT INTERVAL=0.100000E-05 s."},
+        {"a wild day of the start", "2021 1 1e12 2021 1 2", "30",
+         " ERROR: DATABASE SPAN NEEDS MORE THAN 2147483647 RECORDS AT INTERVAL=30.000 s."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        e2e::Job job;
+        e2e::copyExample(job);
+        job.write("kolvane.inp", std::string("exampl\n") + c.startstop + "\n" + c.interval +
+                                     " 15 2 0 1 1 0\ndelf0010.21o\nwsra0010.21o\nbrdc0010.21n\n"
+                                     "1 1 1 1 1 1 1\n");
+        // a run that does go on is stopped: by the clock, or by its files' size
+        const e2e::Result r = job.run(60, 1 << 20);
+        EXPECT_EQ(e2e::masked(r.console),
+                  (std::vector<std::string>{c.error, "",
+                                            " TERMINATION WITH IOS=  124 AT MM/DD/YY HH:MM", "1"}));
+        const auto sum = e2e::masked(job.read("kolvane.sum"));
+        ASSERT_GE(sum.size(), 3u);
+        EXPECT_EQ(sum[sum.size() - 3], c.error);
+        for (const char* f : {"examplhd.dat", "exampldt.dat", "examplor.dat", "elv.plt", "pmr.plt",
+                              "elv.lim", "eclipse"})
+            EXPECT_FALSE(job.exists(f)) << f;
+    }
+}
+
+// A control file with CR LF line ends gives the run and the files of the same file with LF.
+TEST(ControlFile, CrLfLineEndsGiveTheSameRun) {
+    const std::string inp = "exampl\n2021 1 1 0 0 0 2021 1 1 0 10 0\n30 15 2 0 1 1 0\n"
+                            "delf0010.21o\nwsra0010.21o\nbrdc0010.21n\n1 1 1 1 1 1 1\n";
+    std::string crlf;
+    for (char ch : inp)
+        crlf += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+    e2e::Job lf, dos;
+    e2e::copyExample(lf);
+    e2e::copyExample(dos);
+    lf.write("kolvane.inp", inp);
+    dos.write("kolvane.inp", crlf);
+    const e2e::Result a = lf.run(), b = dos.run();
+    EXPECT_EQ(e2e::masked(b.console), e2e::masked(a.console));
+    ASSERT_NE(a.console.find(" NORMAL TERMINATION AT "), std::string::npos);
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(lf.dir()))
+        names.push_back(e.path().filename().string());
+    for (const auto& e : std::filesystem::directory_iterator(dos.dir()))
+        EXPECT_TRUE(lf.exists(e.path().filename().string())) << e.path();
+    ASSERT_GT(names.size(), 20u); // databases, header, plot and limit files, eclipse, summary
+    for (const auto& n : names) {
+        if (n == "kolvane.inp")
+            continue;
+        SCOPED_TRACE(n);
+        if (n == "kolvane.sum")
+            EXPECT_EQ(e2e::masked(dos.read(n)), e2e::masked(lf.read(n)));
+        else
+            EXPECT_EQ(dos.read(n), lf.read(n));
+    }
+}

@@ -7,6 +7,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sstream>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -47,7 +48,7 @@ bool Job::exists(const std::string& name) const {
     return fs::exists(dir_ + "/" + name);
 }
 
-Result Job::run(int timeout_s) const {
+Result Job::run(int timeout_s, long long fsize) const {
     Result r;
     int fd[2];
     if (pipe(fd) != 0)
@@ -59,6 +60,12 @@ Result Job::run(int timeout_s) const {
         close(fd[1]);
         if (chdir(dir_.c_str()) != 0)
             _exit(127);
+        if (fsize > 0) {
+            signal(SIGXFSZ, SIG_IGN);
+            const rlimit rl{rlim_t(fsize), rlim_t(fsize)};
+            if (setrlimit(RLIMIT_FSIZE, &rl) != 0)
+                _exit(127);
+        }
         execl(KOLVANE_EXE, "kolvane", static_cast<char*>(nullptr));
         _exit(127);
     }

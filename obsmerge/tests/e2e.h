@@ -19,7 +19,10 @@ class Job {
     void copy(const std::string& from, const std::string& name) const;
     std::string read(const std::string& name) const; // "" when missing
     bool exists(const std::string& name) const;
-    Result run(int timeout_s = 300) const; // kolvane in dir()
+    // kolvane in dir(), killed after timeout_s. fsize > 0: no file of the run may grow
+    // beyond fsize bytes (RLIMIT_FSIZE with SIGXFSZ ignored, as on a full disk: the
+    // write is refused).
+    Result run(int timeout_s = 300, long long fsize = 0) const;
 
   private:
     std::string dir_;

@@ -1,0 +1,85 @@
+// Output files that the system does not take whole (a full disk): the run never ends with
+// NORMAL TERMINATION then, but with the write error line of the file concerned.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+
+#include "e2e.h"
+
+namespace {
+
+struct Case {
+    const char* what;
+    const char* startstop;
+    const char* dbflags;   // observation and orbit database
+    const char* plotflags; // elv cov phs clk pmr ion wln
+    const char* file;      // the file that hits the limit first
+    int lu;
+};
+
+// Sizes of the files the run wrote (inputs and the control file left out).
+std::map<std::string, std::uintmax_t> outputs(const e2e::Job& job) {
+    std::map<std::string, std::uintmax_t> out;
+    for (const auto& e : std::filesystem::directory_iterator(job.dir())) {
+        const std::string n = e.path().filename().string();
+        if (n == "kolvane.inp" || n.ends_with(".21o") || n.ends_with(".21n") || n.ends_with(".pom"))
+            continue;
+        out[n] = e.file_size();
+    }
+    return out;
+}
+
+} // namespace
+
+// Each case runs the example job once as it is, to learn the size of its file, then again
+// with no file allowed to grow beyond 50 bytes short of that size.
+TEST(WriteFaults, AFileNotWrittenWholeEndsTheRunWithTheWriteErrorLine) {
+    const Case cases[] = {
+        {"observation database", "2021 1 1 0 0 0 2021 1 1 1 59 30", "1 1", "0 0 0 0 0 0 0",
+         "exampldt.dat", 10},
+        {"header file", "2021 1 1 0 0 0 2021 1 1 1 59 30", "0 0", "0 0 0 0 0 0 0", "examplhd.dat",
+         10},
+        // one epoch: the plot file stays smaller than its limit file
+        {"limit file", "2021 1 1 0 0 0 2021 1 1 0 0 0", "0 0", "0 0 0 0 1 0 0", "pmr.lim", 10},
+        {"plot file", "2021 1 1 0 0 0 2021 1 1 1 59 30", "0 0", "1 0 0 0 0 0 0", "elv.plt", 16},
+        {"summary file", "2021 1 1 0 0 0 2021 1 1 1 59 30", "0 0", "0 0 0 0 0 0 0", "kolvane.sum",
+         9},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string inp = std::string("exampl\n") + c.startstop + "\n30 15 2 0 " + c.dbflags +
+                                " 0\ndelf0010.21o\nwsra0010.21o\nbrdc0010.21n\n" + c.plotflags +
+                                "\n";
+        e2e::Job normal;
+        e2e::copyExample(normal);
+        normal.write("kolvane.inp", inp);
+        const e2e::Result n = normal.run();
+        ASSERT_NE(n.console.find(" NORMAL TERMINATION AT "), std::string::npos);
+        const auto sizes = outputs(normal);
+        ASSERT_TRUE(sizes.count(c.file));
+        const std::uintmax_t limit = sizes.at(c.file) - 50;
+        // Every other file fits, so the named one is the first to meet the limit (the
+        // summary is written out last of all).
+        for (const auto& [name, size] : sizes) {
+            if (name != c.file && name != "kolvane.sum") {
+                EXPECT_LT(size, limit) << name;
+            }
+        }
+
+        e2e::Job job;
+        e2e::copyExample(job);
+        job.write("kolvane.inp", inp);
+        const e2e::Result r = job.run(300, (long long)limit);
+        EXPECT_EQ(r.status, 0);
+        const auto con = e2e::lines(r.console);
+        ASSERT_FALSE(con.empty());
+        char want[96];
+        std::snprintf(want, sizeof want, " kolvane: write error, IOSTAT= 5020, LU=%3d, \"%s\"",
+                      c.lu, c.file);
+        EXPECT_EQ(con.back(), want);
+        EXPECT_EQ(r.console.find("TERMINATION"), std::string::npos);
+        EXPECT_EQ(job.read("kolvane.sum").find("TERMINATION"), std::string::npos);
+        EXPECT_LE(std::filesystem::file_size(job.dir() + "/" + c.file), limit);
+    }
+}
