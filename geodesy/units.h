@@ -68,7 +68,7 @@ int uwrite(int lu, std::string_view line);
 // new record and going on over as many records as the n items need; the rest of the last
 // record is dropped. A slash ends the read and leaves the remaining items unchanged.
 // Integers must be written without a decimal point or exponent. Returns IOS_BADVALUE for
-// an item that does not convert.
+// an item that does not convert ("nan" and "inf" do not, nor a value beyond the range).
 int ureadlist(int lu, double* vals, int n);
 int ureadlist(int lu, int* vals, int n);
 
