@@ -67,9 +67,12 @@ void openplt(const PlotType& ty, int nsta, StaSv3& max, StaSv3& min, int flag) {
     uwrite(LUSUM, ty.sumline);
 }
 
-void blankpair(StaSv3& v, int i, int s) {
+// Series 1..3 of stations 1..nsta and every satellite to missval, in the order the values
+// are stored (station fastest): one run of nsta values per satellite and series.
+void blankall(StaSv3& v, int nsta) {
     for (int p = 1; p <= 3; ++p)
-        v(i, s, p) = missval;
+        for (int s = 1; s <= MAXSV; ++s)
+            std::fill_n(&v(1, s, p), nsta, missval);
 }
 
 } // namespace
@@ -90,9 +93,7 @@ void plthdr(int nsta, StaSv3& pmrmax, StaSv3& pmrmin, int pmrflg, StaSv3& ionmax
 void initplt(int nsta, StaSv3& elev, StaSv3& phsrng, StaSv3& rclk, StaSv3& pmrval, StaSv3& ionval,
              StaSv3& wlnval, StaSv3& covval) {
     for (StaSv3* v : {&elev, &phsrng, &rclk, &pmrval, &ionval, &wlnval, &covval})
-        for (int s = 1; s <= MAXSV; ++s)
-            for (int i = 1; i <= nsta; ++i)
-                blankpair(*v, i, s);
+        blankall(*v, nsta);
 }
 
 void parmplt(int nsta, const PerSta<int>& nsvsta, const SvSlots& svsta, const StaSv3& elev,
@@ -148,11 +149,17 @@ void plots(int nsta, int nsvep, const PerSv<int>& svep, const PerSv<int>& svexcl
                         (*c)(i, s, p) = 0;
 
     // No phase at all: the pair is missing in every plot, elevation and clock included.
-    for (int s = 1; s <= MAXSV; ++s)
-        for (int i = 1; i <= nsta; ++i)
-            if (missing(phsaux(s, i, 1)) && missing(phsaux(s, i, 2)))
-                for (StaSv3* v : {&elev, &phsrng, &rclk, &pmrval, &ionval, &wlnval, &covval})
-                    blankpair(*v, i, s);
+    // The pairs are found once, then the arrays are walked in their storage order.
+    bool nophs[MAXSV][MAXST];
+    for (int i = 1; i <= nsta; ++i)
+        for (int s = 1; s <= MAXSV; ++s)
+            nophs[s - 1][i - 1] = missing(phsaux(s, i, 1)) && missing(phsaux(s, i, 2));
+    for (StaSv3* v : {&elev, &phsrng, &rclk, &pmrval, &ionval, &wlnval, &covval})
+        for (int p = 1; p <= 3; ++p)
+            for (int s = 1; s <= MAXSV; ++s)
+                for (int i = 1; i <= nsta; ++i)
+                    if (nophs[s - 1][i - 1])
+                        (*v)(i, s, p) = missval;
 
     const auto write = [&](const PlotType& ty, StaSv3& v, StaSv3& max, StaSv3& min, int flag,
                            StaSv3* first, StaSv3i* count) {
