@@ -150,8 +150,7 @@ Got satobs(int lu, int s, int n, int nt, SvSta2& phsrd, SvSta2& rngrd,
         }
         for (int i = 0, t = OBSPERLINE * j; i < OBSPERLINE && t < nt; ++i, ++t) {
             std::memcpy(work.obstxt[t], ln.data() + OBSFLD * i, OBSW);
-            int lli = 0;
-            if (fldint(ln, OBSFLD * i + OBSW + 1, 1, lli) != 0) {
+            if (!llidigit(ln[std::size_t(OBSFLD * i + OBSW)])) {
                 warn(E5, s, rnxnam);
                 return Got::skipped;
             }
@@ -161,10 +160,8 @@ Got satobs(int lu, int s, int n, int nt, SvSta2& phsrd, SvSta2& rngrd,
         char* txt = work.obstxt[t];
         if (char* cr = static_cast<char*>(std::memchr(txt, '\r', OBSW)))
             *cr = ' ';
-        const std::string_view text(txt, OBSW);
         double v = missval;
-        if (text.find_first_not_of(' ') != std::string_view::npos &&
-            fldreal(text, 1, OBSW, 3, v) != 0) {
+        if (obsvalue(std::string_view(txt, OBSW), v) != 0) {
             warn(E5, s, rnxnam);
             return Got::skipped;
         }
@@ -274,6 +271,45 @@ Got readepoch(int lu, const PerSta<std::string>& rnxnam, int s, int irec, PerSta
 }
 
 } // namespace
+
+int obsvalue(std::string_view text, double& value) {
+    static constexpr double TEN[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                     1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const std::size_t n = text.size();
+    std::size_t i = 0;
+    while (i < n && text[i] == ' ')
+        ++i;
+    if (i == n) {
+        value = missval;
+        return 0;
+    }
+    bool neg = false;
+    if (text[i] == '-' || text[i] == '+')
+        neg = text[i++] == '-';
+    unsigned long long m = 0;
+    int ndig = 0, frac = -1; // digits after the point; -1 without a point
+    for (; i < n; ++i) {
+        const char c = text[i];
+        if (c >= '0' && c <= '9') {
+            m = m * 10 + unsigned(c - '0');
+            ++ndig;
+            frac += frac >= 0;
+        } else if (c == '.' && frac < 0) {
+            frac = 0;
+        } else {
+            break;
+        }
+    }
+    while (i < n && text[i] == ' ')
+        ++i;
+    // Up to 15 digits the integer is exact in a double, and one correctly rounded division
+    // by an exact power of ten gives the correctly rounded decimal value, as fldreal does.
+    if (i < n || ndig == 0 || ndig > 15)
+        return fldreal(text, 1, int(n), OBSDEC, value);
+    const double v = double(m) / TEN[frac < 0 ? OBSDEC : frac];
+    value = neg ? -v : v;
+    return 0;
+}
 
 int rdline(int lu, std::string& line) {
     std::string_view rec;
