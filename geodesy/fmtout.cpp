@@ -1,5 +1,6 @@
 #include "fmtout.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -55,33 +56,45 @@ void putfix(std::string& out, double v, int w, int d) {
 }
 
 void putexp(std::string& out, double v, int w, int d) {
-    if (!std::isfinite(v) || d < 1) {
+    if (!std::isfinite(v) || d < 1 || d > MAXEXPD) {
         stars(out, w);
         return;
     }
-    // d significant digits, then shifted to the 0.ddd form.
-    char b[64];
-    std::snprintf(b, sizeof b, "%.*e", d - 1, std::fabs(v));
-    int e10 = std::atoi(std::strchr(b, 'e') + 1) + 1;
-    if (v == 0.0)
-        e10 = 0;
-    char digits[48];
-    int k = 0;
-    for (char* p = b; *p && *p != 'e'; ++p)
-        if (*p >= '0' && *p <= '9')
-            digits[k++] = *p;
-    digits[k] = 0;
-    char r[96];
-    int n;
-    const char* sign = std::signbit(v) && v != 0.0 ? "-" : "";
-    if (std::abs(e10) <= 99)
-        n = std::snprintf(r, sizeof r, "%s0.%sE%c%02d", sign, digits, e10 < 0 ? '-' : '+',
-                          std::abs(e10));
-    else if (std::abs(e10) <= 999)
-        n = std::snprintf(r, sizeof r, "%s0.%s%c%03d", sign, digits, e10 < 0 ? '-' : '+',
-                          std::abs(e10));
-    else
-        n = w + 1;
+    // d significant digits of |v| as "D.DDDe+XX", exactly rounded as printf rounds them.
+    char b[MAXEXPD + 16];
+    const auto [end, ec] =
+        std::to_chars(b, b + sizeof b, std::fabs(v), std::chars_format::scientific, d - 1);
+    if (ec != std::errc()) {
+        stars(out, w);
+        return;
+    }
+    const char* e = static_cast<const char*>(std::memchr(b, 'e', std::size_t(end - b)));
+    int e10 = 0;
+    for (const char* p = e + 2; p < end; ++p)
+        e10 = e10 * 10 + (*p - '0');
+    if (e[1] == '-')
+        e10 = -e10;
+    // Shifted to the 0.DDD form; a double's exponent has at most three digits.
+    e10 = v == 0.0 ? 0 : e10 + 1;
+    const int ae = e10 < 0 ? -e10 : e10;
+    char r[MAXEXPD + 16];
+    int n = 0;
+    if (std::signbit(v) && v != 0.0)
+        r[n++] = '-';
+    r[n++] = '0';
+    r[n++] = '.';
+    r[n++] = b[0];
+    if (d > 1) {
+        std::memcpy(r + n, b + 2, std::size_t(d - 1));
+        n += d - 1;
+    }
+    if (ae <= 99)
+        r[n++] = 'E';
+    r[n++] = e10 < 0 ? '-' : '+';
+    if (ae > 99)
+        r[n++] = char('0' + ae / 100);
+    r[n++] = char('0' + ae / 10 % 10);
+    r[n++] = char('0' + ae % 10);
     right(out, r, n, w);
 }
 
