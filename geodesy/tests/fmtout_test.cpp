@@ -56,9 +56,8 @@ std::string reference(double v, int w, int d) {
         return ::testing::AssertionSuccess();
     char b[40];
     std::snprintf(b, sizeof b, "%.17g", v);
-    return ::testing::AssertionFailure()
-           << "putexp(" << b << ", " << w << ", " << d << ") = [" << got << "], want [" << want
-           << "]";
+    return ::testing::AssertionFailure() << "putexp(" << b << ", " << w << ", " << d << ") = ["
+                                         << got << "], want [" << want << "]";
 }
 
 // The widths and digit counts of the program's writers (plot values 13/6, residual
