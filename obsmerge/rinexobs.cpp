@@ -1,5 +1,6 @@
 #include "rinexobs.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -287,18 +288,18 @@ int obsvalue(std::string_view text, double& value) {
     if (text[i] == '-' || text[i] == '+')
         neg = text[i++] == '-';
     unsigned long long m = 0;
-    int ndig = 0, frac = -1; // digits after the point; -1 without a point
-    for (; i < n; ++i) {
-        const char c = text[i];
-        if (c >= '0' && c <= '9') {
-            m = m * 10 + unsigned(c - '0');
-            ++ndig;
-            frac += frac >= 0;
-        } else if (c == '.' && frac < 0) {
-            frac = 0;
-        } else {
-            break;
-        }
+    const auto digits = [&] {
+        const std::size_t from = i;
+        for (unsigned d; i < n && (d = unsigned(text[i] - '0')) <= 9; ++i)
+            m = m * 10 + d;
+        return int(i - from);
+    };
+    int ndig = digits();
+    int frac = -1; // digits after the point; -1 without a point
+    if (i < n && text[i] == '.') {
+        ++i;
+        frac = digits();
+        ndig += frac;
     }
     while (i < n && text[i] == ' ')
         ++i;
@@ -359,10 +360,13 @@ void rdobsf(int irec, double tepoch, int nsta, int& nstact, const PerSta<std::st
         }
         gapcnt.fill(0);
     }
+    // Every table walked in its storage order.
     for (int p = 1; p <= 3; ++p)
-        for (int n = 1; n <= MAXSV; ++n)
-            for (int s = 1; s <= nsta; ++s)
-                ++gapcnt(s, n, p);
+        for (int n = 1; n <= MAXSV; ++n) {
+            int* g = &gapcnt(1, n, p);
+            for (int s = 0; s < nsta; ++s)
+                ++g[s];
+        }
     nsvep = 0;
     std::array<bool, MAXSV + 1> listed{};
 
@@ -371,8 +375,8 @@ void rdobsf(int irec, double tepoch, int nsta, int& nstact, const PerSta<std::st
             continue;
         ststat(s) = 0;
         for (int f = 1; f <= 2; ++f)
-            for (int n = 1; n <= MAXSV; ++n)
-                phsobs(n, s, f) = rngobs(n, s, f) = phsaux(n, s, f) = missval;
+            for (SvSta2* a : {&phsobs, &rngobs, &phsaux})
+                std::fill_n(&(*a)(1, s, f), MAXSV, missval);
         // A held epoch that T has passed is dropped: read on.
         if (needrd(s) == 0 && T - SYNCTOL > tsta(s))
             needrd(s) = 1;

@@ -115,8 +115,9 @@ TEST(ExpWriter, EdgeValues) {
 }
 
 // Random bit patterns (every exponent, non-finite values included), values of the plots'
-// size, and decimals ending in a 5 just past the written digits, whose rounding and carry
-// decide the last digit and the exponent.
+// size, subnormal values, and for every digit count decimals of one digit more ending in 5
+// (the rounding boundaries) with their neighbours, whose rounding and carry decide the last
+// digit and the exponent.
 TEST(ExpWriter, RandomValuesAsTheReference) {
     std::mt19937_64 rng(13062021);
     for (int k = 0; k < 30000; ++k)
@@ -124,12 +125,17 @@ TEST(ExpWriter, RandomValuesAsTheReference) {
     std::uniform_real_distribution<double> mant(-1.0, 1.0);
     for (int k = 0; k < 30000; ++k)
         allShapes(mant(rng) * std::pow(10.0, int(rng() % 21) - 10));
-    for (int k = 0; k < 30000; ++k) {
-        const long long m = (long long)(rng() % 10000000); // 7 digits, the 7th a rounding one
-        const int e = int(rng() % 40) - 20;
-        const double v = std::stod(std::to_string(m / 10) + "5e" + std::to_string(e - 7));
-        allShapes(rng() % 2 ? v : -v);
-        allShapes(std::nextafter(v, 0.0));
-        allShapes(std::nextafter(v, 1e300));
-    }
+    for (int k = 0; k < 3000; ++k)
+        allShapes(std::bit_cast<double>(rng() >> 12) * (k % 2 ? 1 : -1));
+    for (int k = 0; k < 10000; ++k)
+        for (const auto& [w, d] : SHAPES) {
+            std::string m = std::to_string(1 + rng() % 9);
+            for (int i = 1; i < d; ++i)
+                m += char('0' + rng() % 10);
+            m += '5';
+            const int e = int(rng() % 80) - 40;
+            const double v = std::stod(m + "e" + std::to_string(e));
+            for (double x : {v, -v, std::nextafter(v, 0.0), std::nextafter(v, 1e300)})
+                ASSERT_TRUE(sameAsReference(x, w, d));
+        }
 }
