@@ -122,7 +122,14 @@ void putfix(std::string& out, double v, int w, int d) {
         return;
     }
     char b[400];
-    int n = std::snprintf(b, sizeof b, "%.*f", d, v);
+    // The digits printf's "%.*f" gives, exactly rounded.
+    const auto [end, ec] = std::to_chars(b, b + sizeof b - 1, v, std::chars_format::fixed, d);
+    if (ec != std::errc()) {
+        stars(out, w);
+        return;
+    }
+    *end = 0;
+    int n = int(end - b);
     if (n > w) {
         // drop the leading zero of "0.xx" or "-0.xx" when that makes it fit
         char* z = b[0] == '-' ? b + 1 : b;

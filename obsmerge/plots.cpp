@@ -17,11 +17,17 @@ using namespace geodesy;
 
 namespace {
 
+constexpr int VALW = 13, VALD = 6; // value field: width, digits
+
 // The line of an epoch record, reserved once for the run so that the epoch loop does not
-// allocate.
+// allocate, and the field of a missing value, the most frequent one, formatted once.
 struct Work {
     std::string line;
-    Work() { line.reserve(std::size_t(VALSPERLINE) * 13 + 16); }
+    std::string missing;
+    Work() {
+        line.reserve(std::size_t(VALSPERLINE) * VALW + 16);
+        putexp(missing, missval, VALW, VALD);
+    }
 };
 Work work;
 
@@ -264,7 +270,10 @@ void varplt1(int lu, const StaSv3& values, double t, int nsvep, const PerSv<int>
                     s.clear();
                     online = 0;
                 }
-                putexp(s, v, 13, 6);
+                if (v == missval)
+                    s += work.missing;
+                else
+                    putexp(s, v, VALW, VALD);
                 ++online;
             }
         }

@@ -1,7 +1,8 @@
-// The exponent writer against an independent reference built on the C library's printf:
-// the same characters for every width and digit count the program uses and around them,
-// over random bit patterns, decimal values at rounding boundaries (carries into a new
-// exponent included), signed zeros, the smallest and largest doubles and non-finite values.
+// The exponent and fixed-point writers against independent references built on the C
+// library's printf: the same characters for every width and digit count the program uses
+// and around them, over random bit patterns, decimal values at rounding boundaries (carries
+// into a new exponent included), signed zeros, the smallest and largest doubles and
+// non-finite values.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -46,6 +47,34 @@ std::string reference(double v, int w, int d) {
     if (int(s.size()) > w)
         return stars;
     return std::string(std::size_t(w) - s.size(), ' ') + s;
+}
+
+// "%.*f", the 0 before the point left out when the field is one column short for it.
+std::string fixreference(double v, int w, int d) {
+    const std::string stars(std::size_t(w > 0 ? w : 0), '*');
+    if (!std::isfinite(v))
+        return stars;
+    char b[400];
+    std::snprintf(b, sizeof b, "%.*f", d, v);
+    std::string s = b;
+    const std::size_t z = s[0] == '-' ? 1 : 0;
+    if (int(s.size()) == w + 1 && s.compare(z, 2, "0.") == 0)
+        s.erase(z, 1);
+    if (int(s.size()) > w)
+        return stars;
+    return std::string(std::size_t(w) - s.size(), ' ') + s;
+}
+
+::testing::AssertionResult fixAsReference(double v, int w, int d) {
+    std::string got = "ab";
+    geodesy::putfix(got, v, w, d);
+    const std::string want = "ab" + fixreference(v, w, d);
+    if (got == want)
+        return ::testing::AssertionSuccess();
+    char b[40];
+    std::snprintf(b, sizeof b, "%.17g", v);
+    return ::testing::AssertionFailure() << "putfix(" << b << ", " << w << ", " << d << ") = ["
+                                         << got << "], want [" << want << "]";
 }
 
 ::testing::AssertionResult sameAsReference(double v, int w, int d) {
@@ -138,4 +167,44 @@ TEST(ExpWriter, RandomValuesAsTheReference) {
             for (double x : {v, -v, std::nextafter(v, 0.0), std::nextafter(v, 1e300)})
                 ASSERT_TRUE(sameAsReference(x, w, d));
         }
+}
+
+// The fixed-point writer's shapes (seconds 7/3 and 5/2, control echo 16/3, header values
+// 13/4, limits 15/3, station summary 12/3) and narrow ones, where the leading 0 is dropped.
+TEST(FixWriter, ValuesAsTheReference) {
+    const int shapes[][2] = {{7, 3}, {5, 2}, {16, 3}, {13, 4}, {15, 3}, {12, 3},
+                             {4, 3}, {5, 3}, {3, 2},  {1, 0},  {30, 12}};
+    std::mt19937_64 rng(7041997);
+    std::uniform_real_distribution<double> mant(-1.0, 1.0);
+    std::vector<double> values = {0.0,
+                                  -0.0,
+                                  0.5,
+                                  -0.5,
+                                  2.675,
+                                  0.0005,
+                                  -0.0005,
+                                  0.125,
+                                  59.9995,
+                                  59.9994,
+                                  9.995,
+                                  -9.995,
+                                  1e300,
+                                  -1e-300,
+                                  1e22,
+                                  99999999.0,
+                                  -99999999.0,
+                                  std::numeric_limits<double>::infinity(),
+                                  std::numeric_limits<double>::quiet_NaN()};
+    for (int k = 0; k < 20000; ++k)
+        values.push_back(std::bit_cast<double>(rng()));
+    for (int k = 0; k < 20000; ++k)
+        values.push_back(mant(rng) * std::pow(10.0, int(rng() % 17) - 6));
+    for (int k = 0; k < 20000; ++k) { // decimals ending in 5 just past the written digits
+        const double v = double(rng() % 100000000) / 1000.0 + 0.0005;
+        values.push_back(v);
+        values.push_back(std::nextafter(v, 0.0));
+    }
+    for (double v : values)
+        for (const auto& [w, d] : shapes)
+            ASSERT_TRUE(fixAsReference(v, w, d));
 }
