@@ -174,8 +174,8 @@ void startup(RunState& st) {
 // The epoch loop: records from tstart at the database interval up to tstop.
 void eploop(RunState& st) {
     const Control& ctl = st.ctl;
-    // Without a type to write, the plot values are not looked at: their steps are left out.
-    // (initplt stays: the residual step relies on its blank clock values.)
+    // Without a type to write, the plot values are not looked at: their steps are left out,
+    // but for the blank receiver clocks that the residual step relies on.
     const bool plotting = ctl.elvflg == 1 || ctl.covflg == 1 || ctl.phsflg == 1 ||
                           ctl.clkflg == 1 || ctl.pmrflg == 1 || ctl.ionflg == 1 || ctl.wlnflg == 1;
     st.irec = 0;
@@ -192,7 +192,11 @@ void eploop(RunState& st) {
         if ((ctl.nsta >= 2 && st.nstact < 2) || (ctl.nsta == 1 && st.nstact < 1))
             break;
 
-        initplt(ctl.nsta, st.elev, st.phsrng, st.rclk, st.pmrval, st.ionval, st.wlnval, st.covval);
+        if (plotting)
+            initplt(ctl.nsta, st.elev, st.phsrng, st.rclk, st.pmrval, st.ionval, st.wlnval,
+                    st.covval);
+        else
+            blankplt(ctl.nsta, st.rclk);
         svpos(ctl.iprec, st.nsvep, st.svep, st.tepoch, LUPREC, ctl.pname, st.NWEPH, st.svexcl,
               st.svxyz, st.svvel);
         phsres(ctl.nsta, st.nsvsta, st.svsta, st.ststat, st.svexcl, st.svxyz, st.svvel, st.staxyz,

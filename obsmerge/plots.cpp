@@ -73,15 +73,6 @@ void openplt(const PlotType& ty, int nsta, StaSv3& max, StaSv3& min, int flag) {
     uwrite(LUSUM, ty.sumline);
 }
 
-// Series 1..3 of stations 1..nsta and every satellite to missval, in the order the values
-// are stored (station fastest): one run of nsta values per satellite and series, the runs
-// MAXST values apart.
-void blankall(StaSv3& v, int nsta) {
-    double* run = v.data();
-    for (int k = 0; k < MAXSV * 3; ++k, run += MAXST)
-        std::fill_n(run, nsta, missval);
-}
-
 } // namespace
 
 void plthdr(int nsta, StaSv3& pmrmax, StaSv3& pmrmin, int pmrflg, StaSv3& ionmax, StaSv3& ionmin,
@@ -97,10 +88,18 @@ void plthdr(int nsta, StaSv3& pmrmax, StaSv3& pmrmin, int pmrflg, StaSv3& ionmax
     openplt(CLKPLT, nsta, clkmax, clkmin, clkflg);
 }
 
+void blankplt(int nsta, StaSv3& values) {
+    // In storage order (station fastest): one run of nsta values per satellite and series,
+    // the runs MAXST values apart.
+    double* run = values.data();
+    for (int k = 0; k < MAXSV * 3; ++k, run += MAXST)
+        std::fill_n(run, nsta, missval);
+}
+
 void initplt(int nsta, StaSv3& elev, StaSv3& phsrng, StaSv3& rclk, StaSv3& pmrval, StaSv3& ionval,
              StaSv3& wlnval, StaSv3& covval) {
     for (StaSv3* v : {&elev, &phsrng, &rclk, &pmrval, &ionval, &wlnval, &covval})
-        blankall(*v, nsta);
+        blankplt(nsta, *v);
 }
 
 void parmplt(int nsta, const PerSta<int>& nsvsta, const SvSlots& svsta, const StaSv3& elev,

@@ -137,8 +137,11 @@ enum class Got { epoch, retry, skipped, ended };
 // The observations of satellite n of station s: its lines, then its values by type.
 Got satobs(int lu, int s, int n, int nt, SvSta2& phsrd, SvSta2& rngrd,
            const PerSta<std::string>& rnxnam) {
-    for (int f = 1; f <= 2; ++f)
-        phsrd(n, s, f) = rngrd(n, s, f) = missval;
+    double& ph1 = phsrd(n, s, 1);
+    double& ph2 = phsrd(n, s, 2);
+    double& rg1 = rngrd(n, s, 1);
+    double& rg2 = rngrd(n, s, 2);
+    ph1 = ph2 = rg1 = rg2 = missval;
     const int nlines = nt > OBSPERLINE ? (nt + OBSPERLINE - 1) / OBSPERLINE : 1;
     std::string& ln = work.line;
     for (int j = 0; j < nlines; ++j) {
@@ -159,30 +162,37 @@ Got satobs(int lu, int s, int n, int nt, SvSta2& phsrd, SvSta2& rngrd,
     }
     for (int t = 0; t < nt; ++t) {
         char* txt = work.obstxt[t];
-        if (char* cr = static_cast<char*>(std::memchr(txt, '\r', OBSW)))
-            *cr = ' ';
+        const std::string_view text(txt, OBSW);
         double v = missval;
-        if (obsvalue(std::string_view(txt, OBSW), v) != 0) {
+        // The first carriage return of a text reads as a blank. No text that holds one
+        // reads, so it is looked for only in a text that does not.
+        int ios = obsvalue(text, v);
+        if (ios != 0)
+            if (char* cr = static_cast<char*>(std::memchr(txt, '\r', OBSW))) {
+                *cr = ' ';
+                ios = obsvalue(text, v);
+            }
+        if (ios != 0) {
             warn(E5, s, rnxnam);
             return Got::skipped;
         }
         switch (work.role[t]) {
         case Role::l1:
-            phsrd(n, s, 1) = v;
+            ph1 = v;
             break;
         case Role::l2:
-            phsrd(n, s, 2) = v;
+            ph2 = v;
             break;
         case Role::c1:
-            if (missing(rngrd(n, s, 1)))
-                rngrd(n, s, 1) = v;
+            if (missing(rg1))
+                rg1 = v;
             break;
         case Role::p1: // a P1 wins over C1 unless it is 0 or missing
             if (std::fabs(v) > 0.1 && std::fabs(v - missval) > 0.1)
-                rngrd(n, s, 1) = v;
+                rg1 = v;
             break;
         case Role::p2:
-            rngrd(n, s, 2) = v;
+            rg2 = v;
             break;
         case Role::none:
             break;
