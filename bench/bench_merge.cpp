@@ -9,7 +9,7 @@
 //                                                  data with its navigation file, from Y M D
 //
 // The environment variable KOLVANE names another kolvane program to time (an older build,
-// to compare in one sitting).
+// to compare in one sitting); the readers line always times the readers of this build.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -186,7 +186,7 @@ int main(int argc, char** argv) {
               << " MB of RINEX\n";
     report("plots off", off, mb);
     report("every plot on", on, mb);
-    report("readers alone", rd, mb);
+    report("readers (here)", rd, mb);
     std::cout << std::setprecision(2) << "  plots on / off: " << median(on) / median(off) << '\n';
     return 0;
 }

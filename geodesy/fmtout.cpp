@@ -5,7 +5,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <limits>
 
@@ -143,11 +142,11 @@ void putfix(std::string& out, double v, int w, int d) {
 
 void putexp(std::string& out, double v, int w, int d) {
     const bool neg = std::signbit(v) && v != 0.0;
-    const int n = int(neg) + 2 + d + 4; // sign, "0.", digits, exponent
-    if (!std::isfinite(v) || d < 1 || d > MAXEXPD || n > w) {
-        stars(out, w);
+    if (!std::isfinite(v) || d < 1 || d > MAXEXPD || int(neg) + d + 6 > w) {
+        stars(out, w); // 6: "0.", the exponent's letter or sign, sign or digit, two digits
         return;
     }
+    const int n = int(neg) + d + 6;
     // Written in place, right-aligned in the blanks of the field.
     const std::size_t at = out.size();
     out.resize(at + std::size_t(w), ' ');
