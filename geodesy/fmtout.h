@@ -17,7 +17,9 @@ void putintz(std::string& out, long long v, int w, int m);
 void putfix(std::string& out, double v, int w, int d);
 
 // Exponent form in w columns: sign or blank, "0.", d digits, "E", sign, two exponent
-// digits (three digits without the letter E when the exponent is beyond 99).
+// digits (three digits without the letter E when the exponent is beyond 99). Up to
+// MAXEXPD digits; more give asterisks.
+inline constexpr int MAXEXPD = 100;
 void putexp(std::string& out, double v, int w, int d);
 
 // Text cut or blank-padded to w columns.

@@ -174,6 +174,10 @@ void startup(RunState& st) {
 // The epoch loop: records from tstart at the database interval up to tstop.
 void eploop(RunState& st) {
     const Control& ctl = st.ctl;
+    // Without a type to write, the plot values are not looked at: their steps are left out,
+    // but for the blank receiver clocks that the residual step relies on.
+    const bool plotting = ctl.elvflg == 1 || ctl.covflg == 1 || ctl.phsflg == 1 ||
+                          ctl.clkflg == 1 || ctl.pmrflg == 1 || ctl.ionflg == 1 || ctl.wlnflg == 1;
     st.irec = 0;
     for (;;) {
         st.tepoch = ctl.tstart + st.irec * ctl.intvl;
@@ -189,21 +193,27 @@ void eploop(RunState& st) {
         if ((ctl.nsta >= 2 && st.nstact < 2) || (ctl.nsta == 1 && st.nstact < 1))
             break;
 
-        initplt(ctl.nsta, st.elev, st.phsrng, st.rclk, st.pmrval, st.ionval, st.wlnval, st.covval);
+        if (plotting)
+            initplt(ctl.nsta, st.elev, st.phsrng, st.rclk, st.pmrval, st.ionval, st.wlnval,
+                    st.covval);
+        else
+            blankplt(ctl.nsta, st.rclk);
         svpos(ctl.iprec, st.nsvep, st.svep, st.tepoch, LUPREC, ctl.pname, st.NWEPH, st.svexcl,
               st.svxyz, st.svvel);
         phsres(ctl.nsta, st.nsvsta, st.svsta, st.ststat, st.svexcl, st.svxyz, st.svvel, st.staxyz,
                st.antxyz, st.staplh, st.stamet, ctl.elvcut, st.rngobs, st.tepoch, st.tsta,
                st.phsobs, st.elev, st.trop, st.rclk, st.phscor, st.rngcor, st.phsrng, st.phsaux);
-        parmplt(ctl.nsta, st.nsvsta, st.svsta, st.elev, st.phscor, st.rngcor, ctl.elvcut, st.pmrval,
-                st.ionval, st.covval, st.wlnval);
-        plots(ctl.nsta, st.nsvep, st.svep, st.svexcl, st.tepoch, st.gapcnt, ctl.nphr, st.irec,
-              st.phsaux, st.pmrval, st.pmrmax, st.pmrmin, ctl.pmrflg, st.pmrfst, st.pmrcnt,
-              st.ionval, st.ionmax, st.ionmin, ctl.ionflg, st.ionfst, st.ioncnt, st.wlnval,
-              st.wlnmax, st.wlnmin, ctl.wlnflg, st.wlnfst, st.wlncnt, st.elev, st.elvmax, st.elvmin,
-              ctl.elvflg, st.covval, st.covmax, st.covmin, ctl.covflg, st.phsrng, st.phsmax,
-              st.phsmin, ctl.phsflg, st.phsfst, st.phscnt, st.rclk, st.clkmax, st.clkmin,
-              ctl.clkflg);
+        if (plotting) {
+            parmplt(ctl.nsta, st.nsvsta, st.svsta, st.elev, st.phscor, st.rngcor, ctl.elvcut,
+                    st.pmrval, st.ionval, st.covval, st.wlnval);
+            plots(ctl.nsta, st.nsvep, st.svep, st.svexcl, st.tepoch, st.gapcnt, ctl.nphr, st.irec,
+                  st.phsaux, st.pmrval, st.pmrmax, st.pmrmin, ctl.pmrflg, st.pmrfst, st.pmrcnt,
+                  st.ionval, st.ionmax, st.ionmin, ctl.ionflg, st.ionfst, st.ioncnt, st.wlnval,
+                  st.wlnmax, st.wlnmin, ctl.wlnflg, st.wlnfst, st.wlncnt, st.elev, st.elvmax,
+                  st.elvmin, ctl.elvflg, st.covval, st.covmax, st.covmin, ctl.covflg, st.phsrng,
+                  st.phsmax, st.phsmin, ctl.phsflg, st.phsfst, st.phscnt, st.rclk, st.clkmax,
+                  st.clkmin, ctl.clkflg);
+        }
         allsvs(st.irec, st.nsvep, st.svep, st.nall, st.allsv);
         wrtdat(LUTMP, LUOR, st.irec, st.tepoch, st.phscor, st.rngcor, st.phsaux, st.trop, st.svxyz,
                st.svvel, ctl.nsta, st.nsvep, st.svep, ctl.dbname, ctl.idtflg, ctl.iorflg, st.nobs,

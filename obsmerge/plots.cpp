@@ -17,11 +17,17 @@ using namespace geodesy;
 
 namespace {
 
+constexpr int VALW = 13, VALD = 6; // value field: width, digits
+
 // The line of an epoch record, reserved once for the run so that the epoch loop does not
-// allocate.
+// allocate, and the field of a missing value, the most frequent one, formatted once.
 struct Work {
     std::string line;
-    Work() { line.reserve(std::size_t(VALSPERLINE) * 13 + 16); }
+    std::string missing;
+    Work() {
+        line.reserve(std::size_t(VALSPERLINE) * VALW + 16);
+        putexp(missing, missval, VALW, VALD);
+    }
 };
 Work work;
 
@@ -67,11 +73,6 @@ void openplt(const PlotType& ty, int nsta, StaSv3& max, StaSv3& min, int flag) {
     uwrite(LUSUM, ty.sumline);
 }
 
-void blankpair(StaSv3& v, int i, int s) {
-    for (int p = 1; p <= 3; ++p)
-        v(i, s, p) = missval;
-}
-
 } // namespace
 
 void plthdr(int nsta, StaSv3& pmrmax, StaSv3& pmrmin, int pmrflg, StaSv3& ionmax, StaSv3& ionmin,
@@ -87,12 +88,18 @@ void plthdr(int nsta, StaSv3& pmrmax, StaSv3& pmrmin, int pmrflg, StaSv3& ionmax
     openplt(CLKPLT, nsta, clkmax, clkmin, clkflg);
 }
 
+void blankplt(int nsta, StaSv3& values) {
+    // In storage order (station fastest): one run of nsta values per satellite and series,
+    // the runs MAXST values apart.
+    double* run = values.data();
+    for (int k = 0; k < MAXSV * 3; ++k, run += MAXST)
+        std::fill_n(run, nsta, missval);
+}
+
 void initplt(int nsta, StaSv3& elev, StaSv3& phsrng, StaSv3& rclk, StaSv3& pmrval, StaSv3& ionval,
              StaSv3& wlnval, StaSv3& covval) {
     for (StaSv3* v : {&elev, &phsrng, &rclk, &pmrval, &ionval, &wlnval, &covval})
-        for (int s = 1; s <= MAXSV; ++s)
-            for (int i = 1; i <= nsta; ++i)
-                blankpair(*v, i, s);
+        blankplt(nsta, *v);
 }
 
 void parmplt(int nsta, const PerSta<int>& nsvsta, const SvSlots& svsta, const StaSv3& elev,
@@ -148,11 +155,22 @@ void plots(int nsta, int nsvep, const PerSv<int>& svep, const PerSv<int>& svexcl
                         (*c)(i, s, p) = 0;
 
     // No phase at all: the pair is missing in every plot, elevation and clock included.
-    for (int s = 1; s <= MAXSV; ++s)
-        for (int i = 1; i <= nsta; ++i)
-            if (missing(phsaux(s, i, 1)) && missing(phsaux(s, i, 2)))
-                for (StaSv3* v : {&elev, &phsrng, &rclk, &pmrval, &ionval, &wlnval, &covval})
-                    blankpair(*v, i, s);
+    // The pairs are found once, then the arrays are walked in their storage order.
+    bool nophs[MAXSV][MAXST];
+    for (int i = 1; i <= nsta; ++i) {
+        const double* l1 = &phsaux(1, i, 1);
+        const double* l2 = &phsaux(1, i, 2);
+        for (int s = 0; s < MAXSV; ++s)
+            nophs[s][i - 1] = missing(l1[s]) && missing(l2[s]);
+    }
+    for (StaSv3* v : {&elev, &phsrng, &rclk, &pmrval, &ionval, &wlnval, &covval}) {
+        double* run = v->data(); // series p, satellite s: run (p - 1) MAXSV + s - 1
+        for (int k = 0; k < MAXSV * 3; ++k, run += MAXST) {
+            const bool* none = nophs[k % MAXSV];
+            for (int i = 0; i < nsta; ++i)
+                run[i] = none[i] ? missval : run[i];
+        }
+    }
 
     const auto write = [&](const PlotType& ty, StaSv3& v, StaSv3& max, StaSv3& min, int flag,
                            StaSv3* first, StaSv3i* count) {
@@ -173,24 +191,30 @@ void plots(int nsta, int nsvep, const PerSv<int>& svep, const PerSv<int>& svexcl
 
 void normplt(int nsta, int nsvep, const PerSv<int>& svep, StaSv3& values, StaSv3& first,
              StaSv3i& count, StaSv3i& gapcnt, int maxgap) {
-    for (int i = 1; i <= nsta; ++i)
-        for (int k = 1; k <= nsvep; ++k) {
-            const int s = svep(k);
-            for (int p = 1; p <= 3; ++p) {
-                const double v = values(i, s, p);
+    // Each curve is a run of stations (the tables' storage order).
+    for (int k = 1; k <= nsvep; ++k) {
+        const int s = svep(k);
+        for (int p = 1; p <= 3; ++p) {
+            double* val = &values(1, s, p);
+            double* fst = &first(1, s, p);
+            int* cnt = &count(1, s, p);
+            int* gap = &gapcnt(1, s, p);
+            for (int i = 0; i < nsta; ++i) {
+                const double v = val[i];
                 if (missing(v))
                     continue;
-                gapcnt(i, s, p) = 0;
-                if (++count(i, s, p) == 1)
-                    first(i, s, p) = v;
-                values(i, s, p) = v - first(i, s, p);
+                gap[i] = 0;
+                if (++cnt[i] == 1)
+                    fst[i] = v;
+                val[i] = v - fst[i];
             }
         }
-    for (int p = 1; p <= 3; ++p)
-        for (int s = 1; s <= MAXSV; ++s)
-            for (int i = 1; i <= nsta; ++i)
-                if (gapcnt(i, s, p) > maxgap)
-                    count(i, s, p) = 0;
+    }
+    const int* gap = gapcnt.data();
+    int* cnt = count.data();
+    for (int k = 0; k < MAXSV * 3; ++k, gap += MAXST, cnt += MAXST)
+        for (int i = 0; i < nsta; ++i)
+            cnt[i] = gap[i] > maxgap ? 0 : cnt[i];
 }
 
 void varplt1(int lu, const StaSv3& values, double t, int nsvep, const PerSv<int>& svep,
@@ -228,23 +252,30 @@ void varplt1(int lu, const StaSv3& values, double t, int nsvep, const PerSv<int>
         const int sv = svep(k);
         if (svexcl(sv) != 0)
             continue;
-        for (int p = 1; p <= nser; ++p)
-            for (int i = 1; i <= nsta; ++i) {
-                const double v = values(i, sv, p);
+        for (int p = 1; p <= nser; ++p) {
+            const double* val = &values(1, sv, p);
+            double* mx = &max(1, sv, p);
+            double* mn = &min(1, sv, p);
+            for (int i = 0; i < nsta; ++i) {
+                const double v = val[i];
                 if (!missing(v)) {
-                    if (v > max(i, sv, p))
-                        max(i, sv, p) = v;
-                    if (v < min(i, sv, p))
-                        min(i, sv, p) = v;
+                    if (v > mx[i])
+                        mx[i] = v;
+                    if (v < mn[i])
+                        mn[i] = v;
                 }
                 if (online == VALSPERLINE) {
                     uwrite(lu, s);
                     s.clear();
                     online = 0;
                 }
-                putexp(s, v, 13, 6);
+                if (v == missval)
+                    s += work.missing;
+                else
+                    putexp(s, v, VALW, VALD);
                 ++online;
             }
+        }
     }
     uwrite(lu, s);
 }

@@ -43,6 +43,10 @@ void plthdr(int nsta, StaSv3& pmrmax, StaSv3& pmrmin, int pmrflg, StaSv3& ionmax
             int elvflg, StaSv3& covmax, StaSv3& covmin, int covflg, StaSv3& phsmax, StaSv3& phsmin,
             int phsflg, StaSv3& clkmax, StaSv3& clkmin, int clkflg);
 
+// Every value of stations 1..nsta, satellites 1..MAXSV and series 1..3 of one value array
+// to missval.
+void blankplt(int nsta, StaSv3& values);
+
 // Every value of stations 1..nsta, satellites 1..MAXSV and series 1..3 of the seven value
 // arrays to missval.
 void initplt(int nsta, StaSv3& elev, StaSv3& phsrng, StaSv3& rclk, StaSv3& pmrval, StaSv3& ionval,

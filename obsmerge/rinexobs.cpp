@@ -1,5 +1,6 @@
 #include "rinexobs.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -136,8 +137,11 @@ enum class Got { epoch, retry, skipped, ended };
 // The observations of satellite n of station s: its lines, then its values by type.
 Got satobs(int lu, int s, int n, int nt, SvSta2& phsrd, SvSta2& rngrd,
            const PerSta<std::string>& rnxnam) {
-    for (int f = 1; f <= 2; ++f)
-        phsrd(n, s, f) = rngrd(n, s, f) = missval;
+    double& ph1 = phsrd(n, s, 1);
+    double& ph2 = phsrd(n, s, 2);
+    double& rg1 = rngrd(n, s, 1);
+    double& rg2 = rngrd(n, s, 2);
+    ph1 = ph2 = rg1 = rg2 = missval;
     const int nlines = nt > OBSPERLINE ? (nt + OBSPERLINE - 1) / OBSPERLINE : 1;
     std::string& ln = work.line;
     for (int j = 0; j < nlines; ++j) {
@@ -150,8 +154,7 @@ Got satobs(int lu, int s, int n, int nt, SvSta2& phsrd, SvSta2& rngrd,
         }
         for (int i = 0, t = OBSPERLINE * j; i < OBSPERLINE && t < nt; ++i, ++t) {
             std::memcpy(work.obstxt[t], ln.data() + OBSFLD * i, OBSW);
-            int lli = 0;
-            if (fldint(ln, OBSFLD * i + OBSW + 1, 1, lli) != 0) {
+            if (!llidigit(ln[std::size_t(OBSFLD * i + OBSW)])) {
                 warn(E5, s, rnxnam);
                 return Got::skipped;
             }
@@ -159,32 +162,37 @@ Got satobs(int lu, int s, int n, int nt, SvSta2& phsrd, SvSta2& rngrd,
     }
     for (int t = 0; t < nt; ++t) {
         char* txt = work.obstxt[t];
-        if (char* cr = static_cast<char*>(std::memchr(txt, '\r', OBSW)))
-            *cr = ' ';
         const std::string_view text(txt, OBSW);
         double v = missval;
-        if (text.find_first_not_of(' ') != std::string_view::npos &&
-            fldreal(text, 1, OBSW, 3, v) != 0) {
+        // The first carriage return of a text reads as a blank. No text that holds one
+        // reads, so it is looked for only in a text that does not.
+        int ios = obsvalue(text, v);
+        if (ios != 0)
+            if (char* cr = static_cast<char*>(std::memchr(txt, '\r', OBSW))) {
+                *cr = ' ';
+                ios = obsvalue(text, v);
+            }
+        if (ios != 0) {
             warn(E5, s, rnxnam);
             return Got::skipped;
         }
         switch (work.role[t]) {
         case Role::l1:
-            phsrd(n, s, 1) = v;
+            ph1 = v;
             break;
         case Role::l2:
-            phsrd(n, s, 2) = v;
+            ph2 = v;
             break;
         case Role::c1:
-            if (missing(rngrd(n, s, 1)))
-                rngrd(n, s, 1) = v;
+            if (missing(rg1))
+                rg1 = v;
             break;
         case Role::p1: // a P1 wins over C1 unless it is 0 or missing
             if (std::fabs(v) > 0.1 && std::fabs(v - missval) > 0.1)
-                rngrd(n, s, 1) = v;
+                rg1 = v;
             break;
         case Role::p2:
-            rngrd(n, s, 2) = v;
+            rg2 = v;
             break;
         case Role::none:
             break;
@@ -275,6 +283,45 @@ Got readepoch(int lu, const PerSta<std::string>& rnxnam, int s, int irec, PerSta
 
 } // namespace
 
+int obsvalue(std::string_view text, double& value) {
+    static constexpr double TEN[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                     1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const std::size_t n = text.size();
+    std::size_t i = 0;
+    while (i < n && text[i] == ' ')
+        ++i;
+    if (i == n) {
+        value = missval;
+        return 0;
+    }
+    bool neg = false;
+    if (text[i] == '-' || text[i] == '+')
+        neg = text[i++] == '-';
+    unsigned long long m = 0;
+    const auto digits = [&] {
+        const std::size_t from = i;
+        for (unsigned d; i < n && (d = unsigned(text[i] - '0')) <= 9; ++i)
+            m = m * 10 + d;
+        return int(i - from);
+    };
+    int ndig = digits();
+    int frac = -1; // digits after the point; -1 without a point
+    if (i < n && text[i] == '.') {
+        ++i;
+        frac = digits();
+        ndig += frac;
+    }
+    while (i < n && text[i] == ' ')
+        ++i;
+    // Up to 15 digits the integer is exact in a double, and one correctly rounded division
+    // by an exact power of ten gives the correctly rounded decimal value, as fldreal does.
+    if (i < n || ndig == 0 || ndig > 15)
+        return fldreal(text, 1, int(n), OBSDEC, value);
+    const double v = double(m) / TEN[frac < 0 ? OBSDEC : frac];
+    value = neg ? -v : v;
+    return 0;
+}
+
 int rdline(int lu, std::string& line) {
     std::string_view rec;
     const int ios = uread(lu, rec);
@@ -323,10 +370,13 @@ void rdobsf(int irec, double tepoch, int nsta, int& nstact, const PerSta<std::st
         }
         gapcnt.fill(0);
     }
+    // Every table walked in its storage order.
     for (int p = 1; p <= 3; ++p)
-        for (int n = 1; n <= MAXSV; ++n)
-            for (int s = 1; s <= nsta; ++s)
-                ++gapcnt(s, n, p);
+        for (int n = 1; n <= MAXSV; ++n) {
+            int* g = &gapcnt(1, n, p);
+            for (int s = 0; s < nsta; ++s)
+                ++g[s];
+        }
     nsvep = 0;
     std::array<bool, MAXSV + 1> listed{};
 
@@ -335,8 +385,8 @@ void rdobsf(int irec, double tepoch, int nsta, int& nstact, const PerSta<std::st
             continue;
         ststat(s) = 0;
         for (int f = 1; f <= 2; ++f)
-            for (int n = 1; n <= MAXSV; ++n)
-                phsobs(n, s, f) = rngobs(n, s, f) = phsaux(n, s, f) = missval;
+            for (SvSta2* a : {&phsobs, &rngobs, &phsaux})
+                std::fill_n(&(*a)(1, s, f), MAXSV, missval);
         // A held epoch that T has passed is dropped: read on.
         if (needrd(s) == 0 && T - SYNCTOL > tsta(s))
             needrd(s) = 1;

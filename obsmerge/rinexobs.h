@@ -2,6 +2,7 @@
 // to the database epoch of the epoch loop (within 0.3 s).
 #pragma once
 #include <string>
+#include <string_view>
 
 #include "run.h"
 
@@ -10,6 +11,19 @@ namespace obsmerge {
 inline constexpr double SYNCTOL = 3.4722222e-6; // 0.3 s in days: an epoch matches T within it
 
 using SvSlots = Table<int, MAXSV, MAXST>; // (slot, station)
+
+inline constexpr int OBSDEC = 3; // implied decimals of an observation text
+
+// An observation text: missval when it is blank, else its value as fldreal reads it with
+// OBSDEC implied decimals, the same status included. The usual form (blanks, a sign, digits
+// with a decimal point, blanks) is converted here; every other text goes to fldreal.
+int obsvalue(std::string_view text, double& value);
+
+// A loss-of-lock column, read as fldint reads a one-column integer: true for a blank, a
+// digit or a sign alone.
+inline bool llidigit(char c) {
+    return c == ' ' || c == '+' || c == '-' || (c >= '0' && c <= '9');
+}
 
 // Reads the next record of unit lu into the 80-column line (shorter lines padded with
 // blanks, longer ones cut) and turns its first carriage return into a blank. Returns 0,
