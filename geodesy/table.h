@@ -6,6 +6,7 @@
 #include <array>
 #include <cassert>
 #include <cstddef>
+#include <utility>
 
 namespace geodesy {
 
@@ -31,16 +32,30 @@ template <class T, int... Ext> class Table {
     const T* end() const { return v_.data() + count; }
 
   private:
+    // Distance in elements between neighbours of each index.
+    static constexpr std::array<std::size_t, sizeof...(Ext)> stride = [] {
+        std::array<std::size_t, sizeof...(Ext)> st{};
+        std::size_t n = 1;
+        for (std::size_t d = 0; d < st.size(); ++d) {
+            st[d] = n;
+            n *= std::size_t(ext[d]);
+        }
+        return st;
+    }();
+
+    static void check([[maybe_unused]] int i, [[maybe_unused]] int n) {
+        assert(i >= 1 && i <= n && "table index out of range");
+    }
+
+    // One sum of constant-stride terms, so that an element's place costs no loop.
     template <class... I> static std::size_t offset(I... idx) {
         static_assert(sizeof...(I) == sizeof...(Ext), "wrong number of indexes");
-        const int in[] = {idx...};
-        std::size_t off = 0, stride = 1;
-        for (int d = 0; d < rank; ++d) {
-            assert(in[d] >= 1 && in[d] <= ext[d] && "table index out of range");
-            off += std::size_t(in[d] - 1) * stride;
-            stride *= std::size_t(ext[d]);
-        }
-        return off;
+        return offset(std::make_index_sequence<sizeof...(Ext)>{}, idx...);
+    }
+    template <std::size_t... D, class... I>
+    static std::size_t offset(std::index_sequence<D...>, I... idx) {
+        (check(int(idx), ext[D]), ...);
+        return ((std::size_t(idx - 1) * stride[D]) + ...);
     }
     std::array<T, count> v_{};
 };
