@@ -62,11 +62,12 @@ bool mainmenu::BroadcastEphemeris_Click(WObject*, WEventData&) {
 bool mainmenu::ObservationFiles_Click(WObject*, WEventData&) {
     ObservationDialog->SetFileNameBufferLength(8000);
     ObservationDialog->SetMultipleSelection(true);
-    ObservationCount = 0;
+    // A cancelled dialog keeps the list: the next summary writes the job's stations.
     if (showFileDialog(ObservationDialog, DataDirectory, observationFilters)) {
         const WArray<WString>& names = ObservationDialog->GetFileNames();
         if (ObservationFiles.GetCount() < MaxObservationFiles)
             ObservationFiles.SetCount(MaxObservationFiles);
+        ObservationCount = 0;
         // Paths keep their case: on this file system another case names another file.
         for (int i = 0; i < names.GetCount() && ObservationCount < MaxObservationFiles; ++i)
             ObservationFiles[ObservationCount++] = names[i];

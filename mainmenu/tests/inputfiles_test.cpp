@@ -103,8 +103,10 @@ TEST_F(MainFormTest, ChosenFilesAreKeptAndCheckTheirItems) {
     EXPECT_EQ(form->ObservationCount, 2);
     EXPECT_EQ(form->ObservationFiles[1].str(), "/Obs/EFGH1210.97O");
     EXPECT_TRUE(item(ID_ObservationFiles)->IsChecked());
-    click(ID_ObservationFiles); // cancelled: the list is emptied, the mark stays
-    EXPECT_EQ(form->ObservationCount, 0);
+    click(ID_ObservationFiles); // cancelled: the list and the mark stay
+    EXPECT_EQ(form->ObservationCount, 2);
+    EXPECT_EQ(form->ObservationFiles[0].str(), "/obs/abcd1210.97o");
+    EXPECT_EQ(form->ObservationFiles[1].str(), "/Obs/EFGH1210.97O");
     EXPECT_TRUE(item(ID_ObservationFiles)->IsChecked());
 
     WTestSeam::QueueFileDialog(WAnswer{true, {"/eph/IGS21385.sp3"}});
@@ -112,6 +114,38 @@ TEST_F(MainFormTest, ChosenFilesAreKeptAndCheckTheirItems) {
     EXPECT_EQ(form->PreciseFile.str(), "/eph/IGS21385.sp3");
     EXPECT_TRUE(item(ID_PreciseEphemeris)->IsChecked());
     EXPECT_EQ(WTestSeam::Unanswered(), 2); // the two cancelled dialogs
+}
+
+namespace {
+
+struct UnmadeChoice {
+    const char* name;
+    int item;
+    WAnswer answer;
+};
+
+} // namespace
+
+// A choice that does not happen leaves every value of the job, so the next summary writes
+// its kolvane.big as it was.
+TEST_F(MainFormTest, ChoiceThatDoesNotHappenKeepsTheJobsKolvaneBig) {
+    const UnmadeChoice cases[] = {
+        {"navigation cancelled", ID_BroadcastEphemeris, WAnswer{false, {"/nav/x.97n"}}},
+        {"observations cancelled", ID_ObservationFiles, WAnswer{false, {"/o/x.97o", "/o/y.97o"}}},
+        {"precise cancelled", ID_PreciseEphemeris, WAnswer{false, {"/eph/x.sp3"}}},
+    };
+    for (const UnmadeChoice& c : cases) {
+        SCOPED_TRACE(c.name);
+        write(out / "kolvane.big", storedJob);
+        chooseDirectory(out);
+        const Ids checked = checkedItems();
+        WTestSeam::ClearShown();
+        WTestSeam::QueueFileDialog(c.answer);
+        click(c.item);
+        EXPECT_EQ(checkedItems(), checked);
+        click(ID_InputFileSummary);
+        EXPECT_EQ(slurp(out / "kolvane.big"), storedJob);
+    }
 }
 
 TEST_F(MainFormTest, InputFileSummaryWritesKolvaneBigLineByLine) {

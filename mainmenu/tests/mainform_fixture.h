@@ -20,6 +20,14 @@
 
 namespace fs = std::filesystem;
 
+// A job with three stations, a precise run and two excluded satellites, as the input file
+// summary writes it.
+inline const std::string storedJob = "testdb\n 97 5 1 0 0 0 97 5 1 23 59 30\n"
+                                     "    30    10    3  1  1  1   2  5  7\n"
+                                     "/obs/a1210.97o\n/obs/b1210.97o\n/obs/c1210.97o\n"
+                                     "/nav/brdc1210.97n\n/eph/igs.sp3\n"
+                                     "  1  0  1  1  0  1  1\n";
+
 class MainFormTest : public testing::Test {
   protected:
     void SetUp() override {

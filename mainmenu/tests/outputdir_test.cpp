@@ -274,18 +274,6 @@ TEST_F(MainFormTest, AntennaFileThatIsNotAntexClosesTheProgram) {
     }
 }
 
-namespace {
-
-// A job with three stations, a precise run and two excluded satellites, as the input file
-// summary writes it.
-const std::string storedJob = "testdb\n 97 5 1 0 0 0 97 5 1 23 59 30\n"
-                              "    30    10    3  1  1  1   2  5  7\n"
-                              "/obs/a1210.97o\n/obs/b1210.97o\n/obs/c1210.97o\n"
-                              "/nav/brdc1210.97n\n/eph/igs.sp3\n"
-                              "  1  0  1  1  0  1  1\n";
-
-} // namespace
-
 TEST_F(MainFormTest, MissingDefaultFileStopsAfterTheMenuReset) {
     fs::remove(program / "default.txt");
     chooseDirectory(out);
