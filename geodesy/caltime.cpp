@@ -25,8 +25,17 @@ int toint(double x) {
 
 } // namespace
 
-// Year, month, day -> MJD. The sum is formed in 64 bits and narrowed at the end, so even
-// absurd arguments give a defined (if meaningless) day.
+int satint(long long v) {
+    if (v > 2147483647LL)
+        return 2147483647;
+    if (v < -2147483648LL)
+        return -2147483647 - 1;
+    return int(v);
+}
+
+// Year, month, day -> MJD. The sum is formed in 64 bits, exact for every int argument, and
+// held at the ends of the int range when it lies beyond: an absurd date never wraps round
+// into a day of the calendar.
 int iymdmj(int year, int month, int day) {
     double y = year;
     if (year < 78)
@@ -43,7 +52,7 @@ int iymdmj(int year, int month, int day) {
     const double c = whole(365.25 * y);
     const double d = whole(30.6001 * (m + 1));
     const long long mjd = (long long)b + (long long)c + (long long)d + day - 679006;
-    return int(mjd);
+    return satint(mjd);
 }
 
 // MJD -> Gregorian year, month, day (Meeus). Days before 15 October 1582 stay in the

@@ -5,8 +5,12 @@
 namespace geodesy {
 
 // Year (two-digit years: below 78 -> 20xx, 78..99 -> 19xx), month, day -> MJD
-// (Gregorian calendar for every date; month and day are not tested).
+// (Gregorian calendar for every date; month and day are not tested). A day beyond the int
+// range gives the nearest end of that range, never a wrapped day.
 int iymdmj(int year, int month, int day);
+
+// A day count as an int, held at the ends of the int range.
+int satint(long long v);
 
 // MJD -> year (four digits), month, day (from 15 October 1582, MJD -100840, on).
 void mjymd(int mjd, int& year, int& month, int& day);

@@ -11,7 +11,8 @@ namespace {
 
 // A field value as an int, halves away from zero when round is set, else towards zero.
 // Values beyond the int range are held at its ends: the year and the day of the month are
-// never range-tested, and a wild one must not overflow on its way to iymdmj.
+// never range-tested, and a wild one must not overflow on its way to iymdmj, which holds
+// a day beyond the int range at its ends too, so that no wild date lands in the calendar.
 int toint(double v, bool round) {
     const double w = round ? std::round(v) : std::trunc(v);
     if (w >= 2147483647.0)
@@ -36,7 +37,13 @@ int monthday(double y, double mo, double d, int bad, int& mjd) {
         return bad;
     if (month == 0)
         month = 1;
-    mjd = iymdmj(nint(y), month, nint(d));
+    // A day held at the end of the int range is no longer the day written: the date lies
+    // beyond the int range on the day's side.
+    const double dr = std::round(d);
+    if (!(std::fabs(dr) < 2147483647.0))
+        mjd = nint(d);
+    else
+        mjd = iymdmj(nint(y), month, nint(d));
     return 0;
 }
 
@@ -45,7 +52,7 @@ int yeardoy(double y, double doy, int bad, int& mjd) {
     const int d = nint(doy);
     if (!inside(d, 1, 366))
         return bad;
-    mjd = int((long long)iymdmj(nint(y), 1, 1) + d - 1);
+    mjd = satint((long long)iymdmj(nint(y), 1, 1) + d - 1);
     return 0;
 }
 
@@ -115,7 +122,7 @@ int ldatim(std::string_view text, int count, int& mjd, double& frac) {
         if (v[1] < 3000)
             return -23;
         m = toint(v[1], false);
-        f = v[1] - m;
+        f = std::fabs(v[1]) < 2147483647.0 ? v[1] - m : 0.0; // no fraction beyond the range
         break;
     default:
         return -23;

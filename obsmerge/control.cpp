@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "datparse.h"
 #include "fixed.h"
@@ -19,6 +20,10 @@ namespace {
 constexpr int LUINP = LUTMP;
 constexpr int BUFLEN = 132;
 constexpr double MAXREC = 2147483647.0; // records of the epoch loop, a 32-bit count
+// Days a start or stop may fall on: from the start of GPS time, 1980-01-06, to the last day
+// a two-digit RINEX 2 year can name, 2079-12-31.
+constexpr int MJDFIRST = 44244;
+constexpr int MJDLAST = 80763;
 
 // Cuts a real to an int towards zero; values beyond the int range stop at its ends.
 int itrunc(double v) {
@@ -105,6 +110,13 @@ void rdinp(Control& ctl, PerSta<std::string>& rnxnam, PerSv<int>& svexcl,
     ios = ldatim2(buf, BUFLEN, mjd1, frac1, mjd2, frac2);
     if (ios != 0)
         readfault(ios, 999, "START/STOP");
+    for (const auto& [mjd, end] : {std::pair{mjd1, "START"}, std::pair{mjd2, "STOP"}})
+        if (mjd < MJDFIRST || mjd > MJDLAST) {
+            errread(LUSUM, IOS_BADDATE, 999, "START/STOP");
+            errmsg(LUSUM, std::string("START/STOP TIME: ") + end +
+                              " IS NOT A DATE FROM 1980-01-06 TO 2079-12-31");
+            endpgm(LUSUM, IOS_BADDATE);
+        }
     ctl.tstart = mjd1 + frac1;
     ctl.tstop = mjd2 + frac2;
 

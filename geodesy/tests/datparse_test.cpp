@@ -126,6 +126,35 @@ TEST(Ldatim, WildValuesStayDefined) {
     EXPECT_EQ(mjd, 2147483647);
 }
 
+// However wild its year or day, a date never wraps round into the days of GPS time: it is
+// the day the calendar gives, or one beyond them, in every layout.
+TEST(Ldatim, WildDatesNeverLandInTheCalendar) {
+    const char* texts[] = {
+        "11761202 1 1",        "-11759241 1 1",     "11761202 1 1 0 0 0", "-11759241 1 0 0 0",
+        "11761202 1 0 0 0",    "2021 1 1e12",       "2021 1 -1e12",       "1e12 1 1",
+        "-1e12 1 1 0 0 0",     "99999 1 1",         "-5000 1 1",          "3000000 1 1",
+        "-1e12 366 0 0 0",   "2147483647 12 2147483647",
+        "-5880000 1 2147483647", "1e12",
+    };
+    for (const char* t : texts) {
+        SCOPED_TRACE(t);
+        int mjd = 0;
+        double frac = -1;
+        ASSERT_EQ(ldatim(t, int(std::string(t).size()), mjd, frac), 0);
+        EXPECT_TRUE(mjd < 44244 || mjd > 80763) << mjd;
+        EXPECT_GE(frac, 0.0);
+        EXPECT_LT(frac, 1.0);
+    }
+    // Far from the int range the calendar's own day stands, and day 400 carries on.
+    int mjd = 0;
+    double frac = 0;
+    ASSERT_EQ(ldatim("99999 1 1", 9, mjd, frac), 0);
+    EXPECT_EQ(mjd, iymdmj(99999, 1, 1));
+    EXPECT_EQ(mjd, 35844944);
+    ASSERT_EQ(ldatim("2021 1 400", 10, mjd, frac), 0);
+    EXPECT_EQ(mjd, 59215 + 399);
+}
+
 namespace {
 
 struct PairCase {

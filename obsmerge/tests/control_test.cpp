@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <unistd.h>
 
 #include "control.h"
@@ -271,8 +272,6 @@ TEST(ControlFile, AnEpochLoopThatCannotReachTheStopIsRefusedAtOnce) {
          " ERROR: DATABASE INTERVAL=0.100000-299 s DOES NOT ADVANCE THE EPOCH."},
         {"more records than the record number counts", "2021 1 1 0 0 0 2021 1 1 1 59 30", "1e-6",
          " ERROR: DATABASE SPAN NEEDS MORE THAN 2147483647 RECORDS AT INTERVAL=0.100000E-05 s."},
-        {"a wild day of the start", "2021 1 1e12 2021 1 2", "30",
-         " ERROR: DATABASE SPAN NEEDS MORE THAN 2147483647 RECORDS AT INTERVAL=30.000 s."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -293,6 +292,80 @@ TEST(ControlFile, AnEpochLoopThatCannotReachTheStopIsRefusedAtOnce) {
                               "elv.lim", "eclipse"})
             EXPECT_FALSE(job.exists(f)) << f;
     }
+}
+
+namespace {
+
+std::set<std::string> names(const e2e::Job& job) {
+    std::set<std::string> n;
+    for (const auto& e : std::filesystem::directory_iterator(job.dir()))
+        n.insert(e.path().filename().string());
+    return n;
+}
+
+} // namespace
+
+// A start or a stop that is no day of GPS time a RINEX 2 file can name is refused right
+// after line 2, in every layout of the line, before any file but the summary is opened.
+TEST(ControlFile, AStartOrStopOutsideTheDaysOfTheRunIsRefused) {
+    struct Case {
+        const char* startstop;
+        const char* end;
+    } cases[] = {
+        {"2021 1 1e12 0 0 0 2021 1 1e12 1 59 30", "START"},
+        {"2021 1 1e12 2021 1 2", "START"},
+        {"2021 1 1 0 0 0 2021 1 1e12 1 59 30", "STOP"},
+        {"2021 1 -1e12 2021 1 2", "START"},
+        {"99999 1 1 0 0 0 99999 1 1 1 59 30", "START"},
+        {"-5000 1 1 0 0 0 -5000 1 1 1 59 30", "START"},
+        {"3000000 1 1 0 0 0 3000000 1 1 1 59 30", "START"},
+        {"1e12 1 1 0 0 0 1e12 1 1 1 59 30", "START"},
+        {"-1e12 1 1 -1e12 1 2", "START"},
+        {"11761202 1 1 11761202 1 2", "START"},         // wrapped to 1981 before
+        {"-11759241 1 1 0 0 0 2021 1 1 0 0 0", "START"}, // wrapped to 1980 before
+        {"11761202 1 0 0 0 11761202 2 0 0 0", "START"}, // day of year
+        {"2999 1 2999 2", "START"},
+        {"-1e12 1 -1e12 2", "START"},
+        {"1980 1 5 23 59 59 2021 1 1 0 0 0", "START"},
+        {"79 12 31 2021 1 1", "START"}, // 79 is 1979
+        {"2021 1 1 0 0 0 2080 1 1 0 0 0", "STOP"},
+        {"2021 1 2080 1", "STOP"},
+        {"2021 1 1 0 0 0 2079 12 32 0 0 0", "STOP"}, // carried into 2080
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.startstop);
+        e2e::Job job;
+        e2e::copyExample(job);
+        job.write("kolvane.inp", std::string("exampl\n") + c.startstop +
+                                     "\n30 15 2 0 1 1 0\ndelf0010.21o\nwsra0010.21o\n"
+                                     "brdc0010.21n\n1 1 1 1 1 1 1\n");
+        const auto before = names(job);
+        const e2e::Result r = job.run(60, 1 << 20);
+        const std::vector<std::string> errors = {
+            " ERROR: IOSTAT=  -24 READING LU=999, \"START/STOP\".",
+            std::string(" ERROR: START/STOP TIME: ") + c.end +
+                " IS NOT A DATE FROM 1980-01-06 TO 2079-12-31."};
+        const std::string term = " TERMINATION WITH IOS=  -24 AT MM/DD/YY HH:MM";
+        EXPECT_EQ(e2e::masked(r.console), (std::vector<std::string>{errors[0], errors[1], "",
+                                                                    term, "1"}));
+        std::vector<std::string> want = head;
+        want.insert(want.end(), {"exampl  ", c.startstop, errors[0], errors[1], "", term});
+        EXPECT_EQ(e2e::masked(job.read("kolvane.sum")), want);
+        auto after = before;
+        after.insert("kolvane.sum");
+        EXPECT_EQ(names(job), after);
+    }
+}
+
+// The first and last days of the run's range, and a day of the month carried into the next
+// month, are taken.
+TEST_F(Rdinp, TheDaysOfTheRunAreTakenToTheirEnds) {
+    read("db\n1980 1 6 0 0 0 2079 12 31 23 59 30\n30 15 0 0 1 1 0\nn.21n\n0 0 0 0 0 0 0\n");
+    EXPECT_DOUBLE_EQ(ctl.tstart, 44244.0);
+    EXPECT_NEAR(ctl.tstop, 80763.0 + (86400.0 - 30) / 86400, 1e-9);
+    read("db\n2021 1 400 2021 2 1\n30 15 0 0 1 1 0\nn.21n\n0 0 0 0 0 0 0\n");
+    EXPECT_DOUBLE_EQ(ctl.tstart, 59215.0 + 399); // 4 February 2022
+    EXPECT_DOUBLE_EQ(ctl.tstop, 59246.0);
 }
 
 // A control file with CR LF line ends gives the run and the files of the same file with LF.
