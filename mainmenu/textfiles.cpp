@@ -24,8 +24,6 @@ bool readLine(std::istream& in, std::string& line) {
         return false;
     if (!line.empty() && line.back() == '\r')
         line.pop_back();
-    if (line.size() > MaxLineLength)
-        line.resize(MaxLineLength);
     return true;
 }
 

@@ -10,14 +10,12 @@
 
 namespace mainmenu {
 
-// Longest line read from a text file; the rest of a longer line is dropped.
-inline constexpr std::size_t MaxLineLength = 162;
-
 // Opens a file for reading; a directory does not count as a file.
 bool openForReading(const WString& path, std::ifstream& in);
 // A file counts as present when it opens for reading.
 bool filePresent(const WString& path);
-// Reads the next line, without its line end (LF or CR LF), cut to MaxLineLength.
+// Reads the next line whole, without its line end (LF or CR LF): lines read back are
+// written again or taken as paths, so no length cuts them.
 bool readLine(std::istream& in, std::string& line);
 // The next line as readLine reads it; empty at the end of the file.
 std::string nextLine(std::istream& in);

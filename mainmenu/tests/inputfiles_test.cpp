@@ -194,6 +194,39 @@ TEST_F(MainFormTest, InputFileSummaryWritesKolvaneBigLineByLine) {
     EXPECT_NE(readBack.find("1.2e+02   7.5    2  0"), std::string::npos);
 }
 
+// A job in a deep directory, and the user's own long database and start/stop lines: every
+// line read back is taken whole, so the summary writes the same file again.
+TEST_F(MainFormTest, LongLinesOfKolvaneBigAreReadBackWhole) {
+    const fs::path dir = longDirectory(root, 314);
+    ASSERT_EQ(dir.string().size(), 314u);
+    const std::string nav = (dir / "brdc1210.97n").string(), obs1 = (dir / "abcd1210.97o").string(),
+                      obs2 = (dir / "efgh1210.97o").string();
+    for (const std::string& f : {nav, obs1, obs2})
+        write(f, "x\n");
+    const std::string line1 = "testdb" + std::string(170, ' ') + "end";
+    const std::string line2 = " 97 5 1 0 0 0 97 5 1 23 59 30" + std::string(150, ' ') + "#";
+    write(dir / "kolvane.big", line1 + "\n" + line2 +
+                                   "\n    30    10    0  0  1  1   0\n/nav/old.97n\n\n"
+                                   "  1  0  1  1  1  1  1\n");
+    chooseDirectory(dir);
+    WTestSeam::QueueFileDialog(WAnswer{true, {nav}});
+    click(ID_BroadcastEphemeris);
+    WTestSeam::QueueFileDialog(WAnswer{true, {obs1, obs2}});
+    click(ID_ObservationFiles);
+    click(ID_InputFileSummary);
+    const std::string job = line1 + "\n" + line2 + "\n    30    10    2  0  1  1   0\n" + obs1 +
+                            "\n" + obs2 + "\n" + nav + "\n\n  1  0  1  1  1  1  1\n";
+    EXPECT_EQ(slurp(dir / "kolvane.big"), job);
+
+    chooseDirectory(dir);
+    ASSERT_EQ(form->ObservationCount, 2);
+    EXPECT_EQ(form->ObservationFiles[0].str(), obs1);
+    EXPECT_EQ(form->ObservationFiles[1].str(), obs2);
+    EXPECT_EQ(form->BroadcastFile.str(), nav);
+    click(ID_InputFileSummary);
+    EXPECT_EQ(slurp(dir / "kolvane.big"), job);
+}
+
 TEST_F(MainFormTest, ShortPreciseNameDoesNotSetThePreciseFlag) {
     for (auto [path, flag] :
          {std::pair{"/a.sp", 0}, std::pair{"x.sp3", 0}, std::pair{"/a.sp3", 1}}) {

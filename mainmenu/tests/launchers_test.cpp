@@ -140,6 +140,29 @@ TEST_F(LauncherTest, DefaultTxtWithoutTheCommandLinesStartsNothing) {
     EXPECT_TRUE(boxCaptions().empty());
 }
 
+// Lines of default.txt name the antenna file, the editor and the help viewer with its
+// document: each is taken whole, however long.
+TEST_F(LauncherTest, LongDefaultTxtLinesAreTakenWhole) {
+    const fs::path suite = longDirectory(program, 300);
+    fs::copy_file(program / "igs05.atx", suite / "igs05.atx");
+    standIn(suite / "editor.sh");
+    standIn(suite / "viewer.sh");
+    const std::string antenna = fs::relative(suite / "igs05.atx", program).string();
+    const std::string document = "help/" + std::string(180, 'h') + ".html";
+    write(program / "default.txt",
+          "defaults\n\n30 15\n1 1 1 1 1 1 1\n0\nC::QX\n\n\n\n\n\n\n\n\n\n\n\n\n\n" + antenna +
+              "\nC::TE\n" + (suite / "editor.sh").string() + " -n kolvane.sum\nC::AD\n" +
+              (suite / "viewer.sh").string() + "\n" + document + "\n");
+    chooseDirectory(out);
+    EXPECT_TRUE(boxCaptions().empty());
+    EXPECT_TRUE(item(ID_ChooseOutputDirectory)->IsChecked());
+    click(ID_TEXTEDITOR);
+    click(ID_HelpwithusingZEPHNT);
+    EXPECT_EQ(log(), (suite / "editor.sh").string() + "|-n kolvane.sum|" + out.string() + "\n" +
+                         (suite / "viewer.sh").string() + "|" + document + "|" + program.string() +
+                         "\n");
+}
+
 TEST_F(LauncherTest, MenuRespondsWhileAProgramRuns) {
     chooseDirectory(out);
     write(program / "default.txt", "x\nC::TE\n" + (program / "gravo.exe").string() + " wait\n");

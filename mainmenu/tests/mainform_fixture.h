@@ -101,6 +101,19 @@ class MainFormTest : public testing::Test {
     static void write(const fs::path& path, const std::string& text) {
         std::ofstream(path, std::ios::binary) << text;
     }
+    // Makes a directory below base whose path is length characters long.
+    static fs::path longDirectory(const fs::path& base, std::size_t length) {
+        fs::path dir = base;
+        while (dir.string().size() < length) {
+            std::size_t left = length - dir.string().size() - 1,
+                        n = std::min<std::size_t>(left, 200);
+            if (left > n && left - n < 2)
+                n = left - 2; // room for one more "/" and a name
+            dir /= std::string(n, 'd');
+        }
+        fs::create_directories(dir);
+        return dir;
+    }
     static std::string slurp(const fs::path& path) {
         std::ifstream in(path, std::ios::binary);
         std::stringstream s;
