@@ -5,6 +5,7 @@
 #include "controlvalues.h"
 #include "textfiles.h"
 
+#include <algorithm>
 #include <fstream>
 
 namespace mainmenu {
@@ -49,10 +50,21 @@ bool showFileDialog(WFileDialog* dialog, const WString& dir, const Filter (&filt
 
 } // namespace
 
+bool mainmenu::refusePath(const WString& path) {
+    const std::string& p = path.str();
+    if (std::none_of(p.begin(), p.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; }))
+        return false;
+    WMessageBox::Message(
+        this, " WARNING: Filename/Path must not hold a line break or control character !!", path,
+        WMBOk);
+    return true;
+}
+
 bool mainmenu::BroadcastEphemeris_Click(WObject*, WEventData&) {
     if (showFileDialog(NavigationDialog, DataDirectory, navigationFilters)) {
         const WArray<WString>& names = NavigationDialog->GetFileNames();
-        BroadcastFile = names[names.GetCount() - 1];
+        if (!refusePath(names[names.GetCount() - 1]))
+            BroadcastFile = names[names.GetCount() - 1];
     }
     if (!BroadcastFile.GetEmpty())
         BroadcastEphemerisItem->Check();
@@ -65,12 +77,18 @@ bool mainmenu::ObservationFiles_Click(WObject*, WEventData&) {
     // A cancelled dialog keeps the list: the next summary writes the job's stations.
     if (showFileDialog(ObservationDialog, DataDirectory, observationFilters)) {
         const WArray<WString>& names = ObservationDialog->GetFileNames();
-        if (ObservationFiles.GetCount() < MaxObservationFiles)
-            ObservationFiles.SetCount(MaxObservationFiles);
-        ObservationCount = 0;
-        // Paths keep their case: on this file system another case names another file.
-        for (int i = 0; i < names.GetCount() && ObservationCount < MaxObservationFiles; ++i)
-            ObservationFiles[ObservationCount++] = names[i];
+        // One name that cannot stand as a line refuses the whole selection.
+        bool refused = false;
+        for (int i = 0; i < names.GetCount() && !refused; ++i)
+            refused = refusePath(names[i]);
+        if (!refused) {
+            if (ObservationFiles.GetCount() < MaxObservationFiles)
+                ObservationFiles.SetCount(MaxObservationFiles);
+            ObservationCount = 0;
+            // Paths keep their case: on this file system another case names another file.
+            for (int i = 0; i < names.GetCount() && ObservationCount < MaxObservationFiles; ++i)
+                ObservationFiles[ObservationCount++] = names[i];
+        }
     }
     if (ObservationCount >= 2)
         ObservationFilesItem->Check();
@@ -78,7 +96,8 @@ bool mainmenu::ObservationFiles_Click(WObject*, WEventData&) {
 }
 
 bool mainmenu::PreciseEphemeris_Click(WObject*, WEventData&) {
-    if (showFileDialog(PreciseDialog, DataDirectory, preciseFilters))
+    if (showFileDialog(PreciseDialog, DataDirectory, preciseFilters) &&
+        !refusePath(PreciseDialog->GetFileNames()[0]))
         PreciseFile = PreciseDialog->GetFileNames()[0];
     if (!PreciseFile.GetEmpty())
         PreciseEphemerisItem->Check();

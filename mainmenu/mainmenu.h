@@ -86,6 +86,9 @@ class mainmenu : public mainmenu_Base {
     void deleteLatestForms();
     // Enables the option items and Run, once the steps before them are done.
     void enableOptionsAndRun();
+    // Refuses, in a box naming it, a chosen path that cannot stand as one line of
+    // kolvane.big: one holding a line break or another control character.
+    bool refusePath(const WString& path);
     // Reads the control values of a kolvane.big that is open; checks its menu items.
     void readControlValues(std::istream& in);
     // Reads the default control values from an open default.txt.

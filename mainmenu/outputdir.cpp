@@ -96,9 +96,10 @@ void mainmenu::readDefaultValues(std::istream& in) {
 
 bool mainmenu::ChooseDirectoryClick(WObject*, WEventData&) {
     DirectoryDialog chooser;
-    // A cancelled chooser, or a directory that cannot take data.dir, leaves the job as it
-    // was: its control values are still those of its own kolvane.big.
-    if (!chooser.Create(this))
+    // A cancelled chooser, a directory whose path cannot stand as a line of kolvane.big, or
+    // one that cannot take data.dir, leaves the job as it was: its control values are still
+    // those of its own kolvane.big.
+    if (!chooser.Create(this) || refusePath(chooser.GetSelectedDirectory()))
         return true;
     const WString chosen = chooser.GetSelectedDirectory() + "/";
     WString mfile = chosen + "data.dir";

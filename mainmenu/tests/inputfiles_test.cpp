@@ -121,28 +121,74 @@ namespace {
 struct UnmadeChoice {
     const char* name;
     int item;
-    WAnswer answer;
+    bool ok;
+    std::vector<std::string> files; // made in a folder of their own
+    std::string refused;            // the one named by the box, or none
 };
 
 } // namespace
 
 // A choice that does not happen leaves every value of the job, so the next summary writes
-// its kolvane.big as it was.
+// its kolvane.big as it was. A name holding a line break or another control character is
+// legal here, but would stand as more than one line.
 TEST_F(MainFormTest, ChoiceThatDoesNotHappenKeepsTheJobsKolvaneBig) {
+    const std::string refusal =
+        " WARNING: Filename/Path must not hold a line break or control character !!";
     const UnmadeChoice cases[] = {
-        {"navigation cancelled", ID_BroadcastEphemeris, WAnswer{false, {"/nav/x.97n"}}},
-        {"observations cancelled", ID_ObservationFiles, WAnswer{false, {"/o/x.97o", "/o/y.97o"}}},
-        {"precise cancelled", ID_PreciseEphemeris, WAnswer{false, {"/eph/x.sp3"}}},
+        {"navigation cancelled", ID_BroadcastEphemeris, false, {"x.97n"}, ""},
+        {"observations cancelled", ID_ObservationFiles, false, {"x.97o", "y.97o"}, ""},
+        {"precise cancelled", ID_PreciseEphemeris, false, {"x.sp3"}, ""},
+        {"line break in the navigation name",
+         ID_BroadcastEphemeris,
+         true,
+         {"brdc\n1210.97n"},
+         "brdc\n1210.97n"},
+        {"carriage return in the last navigation name",
+         ID_BroadcastEphemeris,
+         true,
+         {"a.97n", "b.97n\r"},
+         "b.97n\r"},
+        {"line break in one observation name",
+         ID_ObservationFiles,
+         true,
+         {"a1210.97o", "b1\n210.97o", "c1210.97o"},
+         "b1\n210.97o"},
+        {"tab in the first observation name",
+         ID_ObservationFiles,
+         true,
+         {"\ta1210.97o", "b1210.97o"},
+         "\ta1210.97o"},
+        {"line break in the precise name", ID_PreciseEphemeris, true, {"igs\n.sp3"}, "igs\n.sp3"},
+        {"escape and delete in the precise name",
+         ID_PreciseEphemeris,
+         true,
+         {"ig\x1bs\x7f.sp3"},
+         "ig\x1bs\x7f.sp3"},
     };
+    const fs::path chosen = root / "chosen";
+    fs::create_directories(chosen);
     for (const UnmadeChoice& c : cases) {
         SCOPED_TRACE(c.name);
+        WAnswer answer{c.ok, {}};
+        for (const std::string& f : c.files) {
+            write(chosen / f, "x\n");
+            ASSERT_TRUE(fs::exists(chosen / f));
+            answer.paths.push_back((chosen / f).string());
+        }
         write(out / "kolvane.big", storedJob);
         chooseDirectory(out);
         const Ids checked = checkedItems();
         WTestSeam::ClearShown();
-        WTestSeam::QueueFileDialog(c.answer);
+        WTestSeam::QueueFileDialog(answer);
         click(c.item);
         EXPECT_EQ(checkedItems(), checked);
+        if (c.refused.empty()) {
+            EXPECT_TRUE(boxCaptions().empty());
+        } else {
+            EXPECT_EQ(boxCaptions(), std::vector<std::string>{refusal});
+            EXPECT_EQ(lastBox().text, (chosen / c.refused).string());
+            EXPECT_EQ(lastBox().style, WMBOk);
+        }
         click(ID_InputFileSummary);
         EXPECT_EQ(slurp(out / "kolvane.big"), storedJob);
     }

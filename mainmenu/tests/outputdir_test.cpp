@@ -336,16 +336,35 @@ TEST_F(MainFormTest, ChoiceThatDoesNotHappenLeavesEveryValueAndFile) {
     const fs::path other = root / "other"; // data.dir cannot be written there
     fs::create_directories(other / "data.dir");
     write(other / "kolvane.big", "another job\n");
-    const std::pair<const char*, WAnswer> cases[] = {
-        {"cancelled", WAnswer{false, {}}},
-        {"data.dir not writable", WAnswer{true, {other.string()}}},
+    // A legal name, but its path would stand as two lines of data.dir and of kolvane.big.
+    const fs::path broken = root / "new\nline";
+    fs::create_directories(broken);
+    const struct {
+        const char* name;
+        WAnswer answer;
+        std::string caption, text; // the box shown, if any
+    } cases[] = {
+        {"cancelled", WAnswer{false, {}}, "", ""},
+        {"data.dir not writable", WAnswer{true, {other.string()}},
+         "Error opening data.dir in ChooseDirectoryClick.",
+         "this file should be in your output directory"},
+        {"line break in the path", WAnswer{true, {broken.string()}},
+         " WARNING: Filename/Path must not hold a line break or control character !!",
+         broken.string()},
     };
-    for (const auto& [name, answer] : cases) {
-        SCOPED_TRACE(name);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         write(out / "kolvane.big", storedJob);
         chooseDirectory(out);
-        WTestSeam::QueueDirectoryDialog(answer);
+        WTestSeam::ClearShown();
+        WTestSeam::QueueDirectoryDialog(c.answer);
         click(ID_ChooseOutputDirectory);
+        if (c.caption.empty()) {
+            EXPECT_TRUE(boxCaptions().empty());
+        } else {
+            EXPECT_EQ(boxCaptions(), std::vector<std::string>{c.caption});
+            EXPECT_EQ(lastBox().text, c.text);
+        }
         EXPECT_EQ(form->DataDirectory.str(), out.string() + "/");
         EXPECT_EQ(form->ObservationCount, 3);
         EXPECT_EQ(form->ObservationFiles.GetCount(), 200);
@@ -357,6 +376,7 @@ TEST_F(MainFormTest, ChoiceThatDoesNotHappenLeavesEveryValueAndFile) {
         EXPECT_EQ(slurp(out / "kolvane.big"), storedJob);
         EXPECT_EQ(slurp(out / "data.dir"), out.string() + "/\n");
         EXPECT_EQ(slurp(other / "kolvane.big"), "another job\n");
+        EXPECT_FALSE(fs::exists(broken / "data.dir"));
     }
 }
 
