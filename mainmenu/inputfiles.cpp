@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <string>
 
 namespace mainmenu {
 
@@ -88,6 +89,12 @@ bool mainmenu::ObservationFiles_Click(WObject*, WEventData&) {
             // Paths keep their case: on this file system another case names another file.
             for (int i = 0; i < names.GetCount() && ObservationCount < MaxObservationFiles; ++i)
                 ObservationFiles[ObservationCount++] = names[i];
+            if (names.GetCount() > MaxMergeStations)
+                WMessageBox::Message(
+                    this, " WARNING: The merge takes at most 150 RINEX observation files !!",
+                    std::to_string(names.GetCount()) + " files were chosen, the job holds " +
+                        std::to_string(ObservationCount) + ".",
+                    WMBOk);
         }
     }
     if (ObservationCount >= 2)

@@ -17,6 +17,8 @@
 namespace mainmenu {
 
 inline constexpr int MaxObservationFiles = 200;
+// Most stations the merge program takes.
+inline constexpr int MaxMergeStations = 150;
 inline constexpr int MaxExcludedSatellites = 36;
 
 class mainmenu : public mainmenu_Base {

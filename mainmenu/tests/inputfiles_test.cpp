@@ -194,6 +194,37 @@ TEST_F(MainFormTest, ChoiceThatDoesNotHappenKeepsTheJobsKolvaneBig) {
     }
 }
 
+// The job holds 200 paths and the merge takes 150 stations: beyond that the user is told
+// how many were chosen and how many the job holds.
+TEST_F(MainFormTest, MoreObservationFilesThanTheMergeTakesAreReported) {
+    const std::pair<int, int> cases[] = {{2, 2},     {150, 150}, {151, 151},
+                                         {200, 200}, {201, 200}, {250, 200}};
+    for (auto [chosen, held] : cases) {
+        SCOPED_TRACE(chosen);
+        chooseDirectory(out);
+        WAnswer answer{true, {}};
+        for (int i = 0; i < chosen; ++i)
+            answer.paths.push_back("/o/s" + std::to_string(1000 + i) + ".97o");
+        WTestSeam::ClearShown();
+        WTestSeam::QueueFileDialog(answer);
+        click(ID_ObservationFiles);
+        ASSERT_EQ(form->ObservationCount, held);
+        for (int i = 0; i < held; ++i)
+            EXPECT_EQ(form->ObservationFiles[i].str(), answer.paths[i]);
+        EXPECT_TRUE(item(ID_ObservationFiles)->IsChecked());
+        if (chosen <= 150) {
+            EXPECT_TRUE(boxCaptions().empty());
+        } else {
+            EXPECT_EQ(boxCaptions(), std::vector<std::string>{" WARNING: The merge takes at most "
+                                                              "150 RINEX observation files !!"});
+            EXPECT_EQ(lastBox().text, std::to_string(chosen) +
+                                          " files were chosen, the job holds " +
+                                          std::to_string(held) + ".");
+            EXPECT_EQ(lastBox().style, WMBOk);
+        }
+    }
+}
+
 TEST_F(MainFormTest, InputFileSummaryWritesKolvaneBigLineByLine) {
     write(program / "default.txt", defaults("120 7.5", "  0\n"));
     chooseDirectory(out);
