@@ -82,6 +82,25 @@ void reject(int i, int s, SvSta2& phsobs, SvSta2& rngobs, SvSta2& phsaux, SvSta2
     }
 }
 
+// Values that overflow (an elevation, delay or antenna vector of a station far from the
+// Earth's surface, a satellite clock or an observation far beyond any real one) leave
+// satellite s without values at station i: it is rejected, its delay and phase residuals
+// missing. Returns whether it was.
+bool dropinf(int i, int s, SvSta2& phsobs, SvSta2& rngobs, SvSta2& phsaux, SvSta2& phscor,
+             SvSta2& rngcor, StaSv3& elev, StaSv3& rclk, StaSv& trop, StaSv3& phsrng) {
+    bool ok = std::isfinite(elev(i, s, 1)) && std::isfinite(trop(i, s));
+    for (int j = 1; j <= 2; ++j)
+        ok = ok && std::isfinite(rclk(i, s, j)) && std::isfinite(phscor(s, i, j)) &&
+             std::isfinite(rngcor(s, i, j)) && std::isfinite(phsrng(i, s, j));
+    if (ok)
+        return false;
+    reject(i, s, phsobs, rngobs, phsaux, phscor, rngcor, elev, rclk);
+    trop(i, s) = missval;
+    for (int j = 1; j <= 2; ++j)
+        phsrng(i, s, j) = missval;
+    return true;
+}
+
 } // namespace
 
 double elvgeo(double rs, double rr, double rho) {
@@ -199,7 +218,8 @@ void phsres(int nsta, const PerSta<int>& nsvsta, const SvSlots& svsta, const Per
                 if (!missing(p) && std::fabs(p) > NOCODE)
                     rclk(i, s, j) = ((dts * CLIGHT + p) - rho) / CLIGHT * 1e6;
             }
-            if (missing(rclk(i, s, 1)))
+            if (dropinf(i, s, phsobs, rngobs, phsaux, phscor, rngcor, elev, rclk, trop, phsrng) ||
+                missing(rclk(i, s, 1)))
                 continue;
 
             double rdot = 0;
@@ -218,6 +238,7 @@ void phsres(int nsta, const PerSta<int>& nsvsta, const SvSlots& svsta, const Per
                 if (!missing(phsobs(s, i, j)))
                     phsrng(i, s, j) = phsobs(s, i, j) - rho * freq[j] / CLIGHT;
             }
+            dropinf(i, s, phsobs, rngobs, phsaux, phscor, rngcor, elev, rclk, trop, phsrng);
         }
 
         // Clock check: satellites whose estimate disagrees with the others.

@@ -54,6 +54,19 @@ void pomnames(std::string_view line, std::string (&names)[3]) {
     names[2] = fixed(std::string(line.substr(0, k3)) + "p", NAMELEN);
 }
 
+// Whether station i's coordinates, as far as they were read, give a finite latitude,
+// longitude and height.
+bool finiteplh(const StaVec& staxyz, int i) {
+    const double xyz[3] = {staxyz(i, 1), staxyz(i, 2), staxyz(i, 3)};
+    double plh[3];
+    xyz2plh(xyz, plh, PI, GRS80A, GRS80F);
+    return std::isfinite(plh[0]) && std::isfinite(plh[1]) && std::isfinite(plh[2]);
+}
+
+bool finiterow(const StaVec& v, int i) {
+    return std::isfinite(v(i, 1)) && std::isfinite(v(i, 2)) && std::isfinite(v(i, 3));
+}
+
 } // namespace
 
 int rdpoms(int i, const PerSta<std::string>& rnxnam, StaVec& staxyz, StaVec& antneu, StaVec& stamet,
@@ -73,6 +86,14 @@ int rdpoms(int i, const PerSta<std::string>& rnxnam, StaVec& staxyz, StaVec& ant
         return ios;
 
     ios = readrec({&staxyz(i, 1), &staxyz(i, 2), &staxyz(i, 3)});
+    if (!finiteplh(staxyz, i)) {
+        // Coordinates too large for a geodetic position are no coordinates: the record is
+        // refused as a value that does not convert.
+        for (int k = 1; k <= 3; ++k)
+            staxyz(i, k) = 0;
+        if (ios == 0)
+            ios = IOS_BADVALUE;
+    }
     if (ios == 0)
         ios = readrec({&antneu(i, 1), &antneu(i, 2), &antneu(i, 3), &antl12(i)});
     if (ios == 0)
@@ -127,6 +148,12 @@ int setapc(double tstart, StaVec& staxyz, StaVec& antneu, StaVec& stamet, PerSta
         met_seas(stamet(i, 1), stamet(i, 2), stamet(i, 3), staplh(i, 1) * DEG2RAD,
                  staplh(i, 3) * 0.001, mjd, frac);
         stamet(i, 3) *= 100.0;
+        // The seasonal model has no weather far above or below the ellipsoid, nor does the
+        // run have an antenna vector for offsets beyond the range of a double.
+        if (!finiterow(stamet, i) || !finiterow(antxyz, i)) {
+            errmsg(LUSUM, "NO FINITE A PRIORI VALUES FOR " + fixed(staid(i), 4));
+            return 101;
+        }
         uwrite(LUSUM, "     " + fixed(staid(i), 4) + ": FROM " + (read ? "POM" : " "));
     }
     return 0;

@@ -20,16 +20,6 @@ std::string control(const std::string& db, int iprec, const std::string& pname) 
     return inp + "0 0 0 0 0 0 0\n";
 }
 
-// Doubles of the value records of a database: every second record, from the second one.
-// Counts those that are not finite.
-int nonfinite(const std::vector<Rec>& recs) {
-    int bad = 0;
-    for (std::size_t r = 1; r < recs.size(); r += 2)
-        for (std::size_t off = 0; off + 8 <= recs[r].size(); off += 8)
-            bad += !std::isfinite(recs[r].r8at(off));
-    return bad;
-}
-
 // Satellites of the orbit database: the leading words of each satellite record (the last
 // word is the record number).
 std::set<int> orbitsats(const std::vector<Rec>& orb) {

@@ -321,9 +321,9 @@ TEST(ControlFile, AStartOrStopOutsideTheDaysOfTheRunIsRefused) {
         {"3000000 1 1 0 0 0 3000000 1 1 1 59 30", "START"},
         {"1e12 1 1 0 0 0 1e12 1 1 1 59 30", "START"},
         {"-1e12 1 1 -1e12 1 2", "START"},
-        {"11761202 1 1 11761202 1 2", "START"},         // wrapped to 1981 before
+        {"11761202 1 1 11761202 1 2", "START"},          // wrapped to 1981 before
         {"-11759241 1 1 0 0 0 2021 1 1 0 0 0", "START"}, // wrapped to 1980 before
-        {"11761202 1 0 0 0 11761202 2 0 0 0", "START"}, // day of year
+        {"11761202 1 0 0 0 11761202 2 0 0 0", "START"},  // day of year
         {"2999 1 2999 2", "START"},
         {"-1e12 1 -1e12 2", "START"},
         {"1980 1 5 23 59 59 2021 1 1 0 0 0", "START"},
@@ -346,8 +346,8 @@ TEST(ControlFile, AStartOrStopOutsideTheDaysOfTheRunIsRefused) {
             std::string(" ERROR: START/STOP TIME: ") + c.end +
                 " IS NOT A DATE FROM 1980-01-06 TO 2079-12-31."};
         const std::string term = " TERMINATION WITH IOS=  -24 AT MM/DD/YY HH:MM";
-        EXPECT_EQ(e2e::masked(r.console), (std::vector<std::string>{errors[0], errors[1], "",
-                                                                    term, "1"}));
+        EXPECT_EQ(e2e::masked(r.console),
+                  (std::vector<std::string>{errors[0], errors[1], "", term, "1"}));
         std::vector<std::string> want = head;
         want.insert(want.end(), {"exampl  ", c.startstop, errors[0], errors[1], "", term});
         EXPECT_EQ(e2e::masked(job.read("kolvane.sum")), want);

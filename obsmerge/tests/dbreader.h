@@ -3,6 +3,7 @@
 // little-endian IEEE doubles.
 #pragma once
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -46,6 +47,16 @@ std::vector<Rec> records(const std::string& file) {
         p += 8 + n;
     }
     return out;
+}
+
+// Doubles of the value records of a database: every second record, from the second one.
+// Counts those that are not finite.
+inline int nonfinite(const std::vector<Rec>& recs) {
+    int bad = 0;
+    for (std::size_t r = 1; r < recs.size(); r += 2)
+        for (std::size_t off = 0; off + 8 <= recs[r].size(); off += 8)
+            bad += !std::isfinite(recs[r].r8at(off));
+    return bad;
 }
 
 } // namespace

@@ -131,26 +131,29 @@ TEST(Rdpoms, WindowsLineEndsAndCommas) {
 }
 
 TEST(Setapc, CoordinatesWithinATenthOfAMetreOfZeroAreNone) {
+    // Just beyond the threshold they are coordinates, of a point near the geocentre, where
+    // the seasonal model may have no weather.
+    const char* none = " ERROR: NO A PRIORI COORDS FOR abcd.";
+    const char* noweather = " ERROR: NO FINITE A PRIORI VALUES FOR abcd.";
     struct Case {
         const char* xyz;
-        int status;
+        const char* line;
     } cases[] = {
-        {"0 0 0", 101},
-        {"0.1 -0.1 0.1", 101},
-        {"0.10000000149011612 0 0", 101}, // 0.1 in single precision
-        {"0 0 -0.1000001", 0},
-        {"0.11 0 0", 0},
+        {"0 0 0", none},
+        {"0.1 -0.1 0.1", none},
+        {"0.10000000149011612 0 0", none}, // 0.1 in single precision
+        {"0 0 -0.1000001", noweather},
+        {"0.11 0 0", "     abcd: FROM POM"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.xyz);
         Stations s;
         s.lines({"abcd0010.21o"});
         s.r.write("abcd.pom", std::string(c.xyz) + "\n0 0 0 0\n0 0 0\nX\n");
-        EXPECT_EQ(s.setapc(1), c.status);
+        EXPECT_EQ(s.setapc(1), c.line[1] == 'E' ? 101 : 0);
         const auto sum = s.r.summary();
         ASSERT_EQ(sum.size(), 1u);
-        EXPECT_EQ(sum[0],
-                  c.status ? " ERROR: NO A PRIORI COORDS FOR abcd." : "     abcd: FROM POM");
+        EXPECT_EQ(sum[0], c.line);
     }
 }
 
