@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <set>
+#include <sstream>
 
 #include "dbreader.h"
 #include "e2e.h"
@@ -60,6 +61,34 @@ TEST(BadOrbitRuns, NavigationSetWithoutOrbit) {
     EXPECT_EQ(nonfinite(dt), 0);
     EXPECT_EQ(nonfinite(orb), 0);
     EXPECT_TRUE(orbitsats(orb).count(10));
+}
+
+// Every navigation set gives a satellite clock bias of 1e300 s: finite, but its range
+// overflows. Every satellite is left without values, and both databases hold finite values
+// only.
+TEST(BadOrbitRuns, SatelliteClocksBeyondAnyRange) {
+    e2e::Job job;
+    e2e::copyExample(job);
+    std::istringstream in(job.read("brdc0010.21n"));
+    std::string nav, line;
+    bool header = true;
+    while (std::getline(in, line)) {
+        // the first line of a set begins with its satellite number; the bias is in 23-41
+        if (!header && line.size() >= 41 && line.compare(0, 2, "  ") != 0)
+            line.replace(22, 19, " 1.00000000000D+300");
+        header = header && line.find("END OF HEADER") == std::string::npos;
+        nav += line + "\n";
+    }
+    job.write("brdc0010.21n", nav);
+    job.write("kolvane.inp", control("clk", 0, ""));
+    const e2e::Result r = job.run();
+    const auto sum = e2e::masked(job.read("kolvane.sum"));
+    ASSERT_FALSE(sum.empty());
+    EXPECT_EQ(sum.back(), " NORMAL TERMINATION AT MM/DD/YY HH:MM");
+    const auto dt = records(job.read("clkdt.dat"));
+    ASSERT_EQ(dt.size(), 480u);
+    EXPECT_EQ(nonfinite(dt), 0);
+    EXPECT_EQ(nonfinite(records(job.read("clkor.dat"))), 0);
 }
 
 // The precise file's header claims 96 epochs and it holds 2: one warning names it, the run
