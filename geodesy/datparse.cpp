@@ -26,6 +26,11 @@ int nint(double v) {
     return toint(v, true);
 }
 
+// Whether toint held a value at an end of the int range: it no longer is the value written.
+bool held(int v) {
+    return v == 2147483647 || v == -2147483647 - 1;
+}
+
 bool inside(int v, int lo, int hi) {
     return v >= lo && v <= hi;
 }
@@ -37,13 +42,9 @@ int monthday(double y, double mo, double d, int bad, int& mjd) {
         return bad;
     if (month == 0)
         month = 1;
-    // A day held at the end of the int range is no longer the day written: the date lies
-    // beyond the int range on the day's side.
-    const double dr = std::round(d);
-    if (!(std::fabs(dr) < 2147483647.0))
-        mjd = nint(d);
-    else
-        mjd = iymdmj(nint(y), month, nint(d));
+    // A held day puts the date beyond the int range on the day's side.
+    const int day = nint(d);
+    mjd = held(day) ? day : iymdmj(nint(y), month, day);
     return 0;
 }
 
@@ -122,7 +123,7 @@ int ldatim(std::string_view text, int count, int& mjd, double& frac) {
         if (v[1] < 3000)
             return -23;
         m = toint(v[1], false);
-        f = std::fabs(v[1]) < 2147483647.0 ? v[1] - m : 0.0; // no fraction beyond the range
+        f = held(m) ? 0.0 : v[1] - m; // no fraction beyond the range
         break;
     default:
         return -23;

@@ -85,20 +85,19 @@ void reject(int i, int s, SvSta2& phsobs, SvSta2& rngobs, SvSta2& phsaux, SvSta2
 // Values that overflow (an elevation, delay or antenna vector of a station far from the
 // Earth's surface, a satellite clock or an observation far beyond any real one) leave
 // satellite s without values at station i: it is rejected, its delay and phase residuals
-// missing. Returns whether it was.
-bool dropinf(int i, int s, SvSta2& phsobs, SvSta2& rngobs, SvSta2& phsaux, SvSta2& phscor,
+// missing.
+void dropinf(int i, int s, SvSta2& phsobs, SvSta2& rngobs, SvSta2& phsaux, SvSta2& phscor,
              SvSta2& rngcor, StaSv3& elev, StaSv3& rclk, StaSv& trop, StaSv3& phsrng) {
     bool ok = std::isfinite(elev(i, s, 1)) && std::isfinite(trop(i, s));
     for (int j = 1; j <= 2; ++j)
         ok = ok && std::isfinite(rclk(i, s, j)) && std::isfinite(phscor(s, i, j)) &&
              std::isfinite(rngcor(s, i, j)) && std::isfinite(phsrng(i, s, j));
     if (ok)
-        return false;
+        return;
     reject(i, s, phsobs, rngobs, phsaux, phscor, rngcor, elev, rclk);
     trop(i, s) = missval;
     for (int j = 1; j <= 2; ++j)
         phsrng(i, s, j) = missval;
-    return true;
 }
 
 } // namespace
@@ -218,25 +217,24 @@ void phsres(int nsta, const PerSta<int>& nsvsta, const SvSlots& svsta, const Per
                 if (!missing(p) && std::fabs(p) > NOCODE)
                     rclk(i, s, j) = ((dts * CLIGHT + p) - rho) / CLIGHT * 1e6;
             }
-            if (dropinf(i, s, phsobs, rngobs, phsaux, phscor, rngcor, elev, rclk, trop, phsrng) ||
-                missing(rclk(i, s, 1)))
-                continue;
+            // Without a clock estimate there is no epoch offset to correct for.
+            if (!missing(rclk(i, s, 1))) {
+                double rdot = 0;
+                for (int m = 0; m < 3; ++m)
+                    rdot += d[m] * svvel(s, m + 1);
+                rdot /= rho;
+                const double dt = (tsta(i) - t) * 86400.0 - rclk(i, s, 1) * 1e-6;
 
-            double rdot = 0;
-            for (int m = 0; m < 3; ++m)
-                rdot += d[m] * svvel(s, m + 1);
-            rdot /= rho;
-            const double dt = (tsta(i) - t) * 86400.0 - rclk(i, s, 1) * 1e-6;
-
-            for (int j = 1; j <= 2; ++j) {
-                if (!missing(phsobs(s, i, j))) {
-                    phscor(s, i, j) = phsobs(s, i, j) - rdot * dt * freq[j] / CLIGHT;
-                    phsaux(s, i, j) = 0.0;
+                for (int j = 1; j <= 2; ++j) {
+                    if (!missing(phsobs(s, i, j))) {
+                        phscor(s, i, j) = phsobs(s, i, j) - rdot * dt * freq[j] / CLIGHT;
+                        phsaux(s, i, j) = 0.0;
+                    }
+                    if (!missing(rngobs(s, i, j)))
+                        rngcor(s, i, j) = rngobs(s, i, j) - rdot * dt + CLIGHT * dt + CLIGHT * dts;
+                    if (!missing(phsobs(s, i, j)))
+                        phsrng(i, s, j) = phsobs(s, i, j) - rho * freq[j] / CLIGHT;
                 }
-                if (!missing(rngobs(s, i, j)))
-                    rngcor(s, i, j) = rngobs(s, i, j) - rdot * dt + CLIGHT * dt + CLIGHT * dts;
-                if (!missing(phsobs(s, i, j)))
-                    phsrng(i, s, j) = phsobs(s, i, j) - rho * freq[j] / CLIGHT;
             }
             dropinf(i, s, phsobs, rngobs, phsaux, phscor, rngcor, elev, rclk, trop, phsrng);
         }

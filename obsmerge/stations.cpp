@@ -54,17 +54,8 @@ void pomnames(std::string_view line, std::string (&names)[3]) {
     names[2] = fixed(std::string(line.substr(0, k3)) + "p", NAMELEN);
 }
 
-// Whether station i's coordinates, as far as they were read, give a finite latitude,
-// longitude and height.
-bool finiteplh(const StaVec& staxyz, int i) {
-    const double xyz[3] = {staxyz(i, 1), staxyz(i, 2), staxyz(i, 3)};
-    double plh[3];
-    xyz2plh(xyz, plh, PI, GRS80A, GRS80F);
-    return std::isfinite(plh[0]) && std::isfinite(plh[1]) && std::isfinite(plh[2]);
-}
-
-bool finiterow(const StaVec& v, int i) {
-    return std::isfinite(v(i, 1)) && std::isfinite(v(i, 2)) && std::isfinite(v(i, 3));
+bool finite3(double a, double b, double c) {
+    return std::isfinite(a) && std::isfinite(b) && std::isfinite(c);
 }
 
 } // namespace
@@ -86,7 +77,12 @@ int rdpoms(int i, const PerSta<std::string>& rnxnam, StaVec& staxyz, StaVec& ant
         return ios;
 
     ios = readrec({&staxyz(i, 1), &staxyz(i, 2), &staxyz(i, 3)});
-    if (!finiteplh(staxyz, i)) {
+    // The geodetic position of the coordinates as far as they were read; it is stored
+    // only when the whole file has been read.
+    const double xyz[3] = {staxyz(i, 1), staxyz(i, 2), staxyz(i, 3)};
+    double plh[3];
+    xyz2plh(xyz, plh, PI, GRS80A, GRS80F);
+    if (!finite3(plh[0], plh[1], plh[2])) {
         // Coordinates too large for a geodetic position are no coordinates: the record is
         // refused as a value that does not convert.
         for (int k = 1; k <= 3; ++k)
@@ -111,9 +107,6 @@ int rdpoms(int i, const PerSta<std::string>& rnxnam, StaVec& staxyz, StaVec& ant
         return ios;
     }
 
-    const double xyz[3] = {staxyz(i, 1), staxyz(i, 2), staxyz(i, 3)};
-    double plh[3];
-    xyz2plh(xyz, plh, PI, GRS80A, GRS80F);
     for (int k = 1; k <= 3; ++k)
         staplh(i, k) = plh[k - 1];
     neuxyz(staplh(i, 1), staplh(i, 2), antxyz(i, 1), antxyz(i, 2), antxyz(i, 3), antneu(i, 1),
@@ -150,7 +143,8 @@ int setapc(double tstart, StaVec& staxyz, StaVec& antneu, StaVec& stamet, PerSta
         stamet(i, 3) *= 100.0;
         // The seasonal model has no weather far above or below the ellipsoid, nor does the
         // run have an antenna vector for offsets beyond the range of a double.
-        if (!finiterow(stamet, i) || !finiterow(antxyz, i)) {
+        if (!finite3(stamet(i, 1), stamet(i, 2), stamet(i, 3)) ||
+            !finite3(antxyz(i, 1), antxyz(i, 2), antxyz(i, 3))) {
             errmsg(LUSUM, "NO FINITE A PRIORI VALUES FOR " + fixed(staid(i), 4));
             return 101;
         }

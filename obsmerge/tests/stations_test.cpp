@@ -137,20 +137,21 @@ TEST(Setapc, CoordinatesWithinATenthOfAMetreOfZeroAreNone) {
     const char* noweather = " ERROR: NO FINITE A PRIORI VALUES FOR abcd.";
     struct Case {
         const char* xyz;
+        int status;
         const char* line;
     } cases[] = {
-        {"0 0 0", none},
-        {"0.1 -0.1 0.1", none},
-        {"0.10000000149011612 0 0", none}, // 0.1 in single precision
-        {"0 0 -0.1000001", noweather},
-        {"0.11 0 0", "     abcd: FROM POM"},
+        {"0 0 0", 101, none},
+        {"0.1 -0.1 0.1", 101, none},
+        {"0.10000000149011612 0 0", 101, none}, // 0.1 in single precision
+        {"0 0 -0.1000001", 101, noweather},
+        {"0.11 0 0", 0, "     abcd: FROM POM"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.xyz);
         Stations s;
         s.lines({"abcd0010.21o"});
         s.r.write("abcd.pom", std::string(c.xyz) + "\n0 0 0 0\n0 0 0\nX\n");
-        EXPECT_EQ(s.setapc(1), c.line[1] == 'E' ? 101 : 0);
+        EXPECT_EQ(s.setapc(1), c.status);
         const auto sum = s.r.summary();
         ASSERT_EQ(sum.size(), 1u);
         EXPECT_EQ(sum[0], c.line);
