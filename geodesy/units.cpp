@@ -42,6 +42,18 @@ struct Unit {
 
 std::unique_ptr<Unit> units[MAXUNIT + 1];
 
+writefail_handler on_writefail = nullptr;
+
+// The system refused a write to unit lu: every later write is refused too, and the
+// program's handler, if any, hears of it now.
+void refused(Unit& u, int lu) {
+    if (u.werr)
+        return;
+    u.werr = IOS_WRITEFAIL;
+    if (on_writefail)
+        on_writefail(u.werr, lu, u.name);
+}
+
 Unit* unit(int lu) {
     if (lu < 0 || lu > MAXUNIT || lu == LU_CONSOLE)
         return nullptr;
@@ -296,8 +308,8 @@ int urewind(int lu) {
     Unit* u = unit(lu);
     if (!u)
         return IOS_NOTOPEN;
-    if (std::fflush(u->f) != 0 && u->writing && u->werr == 0)
-        u->werr = IOS_WRITEFAIL;
+    if (std::fflush(u->f) != 0 && u->writing)
+        refused(*u, lu);
     std::rewind(u->f);
     u->pos = u->len = 0;
     u->eof = false;
@@ -355,7 +367,7 @@ int uwrite(int lu, std::string_view line) {
         return u->werr;
     if (std::fwrite(line.data(), 1, line.size(), u->f) != line.size() ||
         std::fputs("\r\n", u->f) < 0)
-        u->werr = IOS_WRITEFAIL;
+        refused(*u, lu);
     return u->werr;
 }
 
@@ -381,7 +393,7 @@ int uwriteu(int lu, const void* data, std::size_t n) {
                                 (unsigned char)(len >> 16), (unsigned char)(len >> 24)};
     if (std::fwrite(w, 1, 4, u->f) != 4 || std::fwrite(data, 1, n, u->f) != n ||
         std::fwrite(w, 1, 4, u->f) != 4)
-        u->werr = IOS_WRITEFAIL;
+        refused(*u, lu);
     return u->werr;
 }
 
@@ -417,6 +429,10 @@ void uflushall() {
     for (auto& u : units)
         if (u && u->f && u->writing && std::fflush(u->f) != 0 && u->werr == 0)
             u->werr = IOS_WRITEFAIL;
+}
+
+void usetwritefail(writefail_handler handler) {
+    on_writefail = handler;
 }
 
 void ucloseall() {

@@ -86,6 +86,13 @@ long ureadcount(int lu);
 // counts as a refused write of that unit.
 void uflushall();
 
+// A program that cannot go on once one of its files lost records names a routine here: it
+// is called at the first write of a unit (the console aside) that the system refuses, that
+// is at the writing out of the unit's buffer that is not taken whole, with the status, the
+// unit and its file name. Without one (the default) the write only returns its status.
+using writefail_handler = void (*)(int ios, int lu, std::string_view name);
+void usetwritefail(writefail_handler handler);
+
 // Closes every unit (tests use it between cases).
 void ucloseall();
 

@@ -1,6 +1,7 @@
 #include "kolvane.h"
 
 #include <cmath>
+#include <csignal>
 #include <memory>
 #include <string>
 
@@ -116,6 +117,11 @@ void readprecise(RunState& st) {
 // Start-up: summary head, control file, inputs.
 void startup(RunState& st) {
     sysinit();
+    // A file size limit refuses the write instead of killing the run unannounced, and a
+    // file that lost records ends the run at the write that was refused, whatever file
+    // it is: the write error line names it.
+    std::signal(SIGXFSZ, SIG_IGN);
+    usetwritefail(errwrite);
     st.svexcl.fill(0);
     const int ios = uopen(LUSUM, "kolvane.sum", "UNKNOWN", "FORMATTED");
     if (ios != 0) {

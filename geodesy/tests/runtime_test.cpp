@@ -366,6 +366,45 @@ TEST_F(Units, ARefusedWriteStaysRefused) {
     EXPECT_EQ(readbytes(p), "x\r\n");
 }
 
+// The program's handler hears of a refused write once, at the write whose buffer could not
+// go out, with the unit's status, number and file name; without one the write just returns.
+struct Refusal {
+    int calls = 0, ios = 0, lu = 0;
+    std::string name;
+};
+Refusal refusal;
+void noteRefusal(int ios, int lu, std::string_view name) {
+    ++refusal.calls, refusal.ios = ios, refusal.lu = lu, refusal.name = name;
+}
+
+TEST_F(Units, AHandlerHearsOfTheFirstRefusedWriteAtOnce) {
+    if (!std::filesystem::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full";
+    for (const char* form : {"FORMATTED", "UNFORMATTED"}) {
+        SCOPED_TRACE(form);
+        refusal = {};
+        usetwritefail(noteRefusal);
+        ASSERT_EQ(uopen(38, "/dev/full", "UNKNOWN", form), 0);
+        const std::string rec(1000, 'r');
+        int n = 0;
+        while (refusal.calls == 0 && n < 1000) {
+            form[0] == 'F' ? uwrite(38, rec) : uwriteu(38, rec.data(), rec.size());
+            ++n;
+        }
+        EXPECT_EQ(refusal.calls, 1);
+        EXPECT_EQ(refusal.ios, IOS_WRITEFAIL);
+        EXPECT_EQ(refusal.lu, 38);
+        EXPECT_EQ(refusal.name, "/dev/full");
+        // at the first write-out of the 256 KiB buffer, not before
+        EXPECT_GT(n, 200);
+        EXPECT_LT(n, 300);
+        uwrite(38, rec);
+        EXPECT_EQ(refusal.calls, 1);
+        uclose(38);
+        usetwritefail(nullptr);
+    }
+}
+
 TEST_F(Units, ClosingAReadUnitOrAUnitNotOpenIsNoFault) {
     const std::string p = tmpfile("read.txt");
     writebytes(p, "a\n");

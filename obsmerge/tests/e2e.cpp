@@ -60,8 +60,14 @@ Result Job::run(int timeout_s, long long fsize) const {
         close(fd[1]);
         if (chdir(dir_.c_str()) != 0)
             _exit(127);
+        // The program starts as from a user's shell: default signal dispositions, none
+        // blocked, whatever the test runner set for itself.
+        for (const int sig : {SIGXFSZ, SIGPIPE, SIGINT, SIGTERM, SIGHUP})
+            signal(sig, SIG_DFL);
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
         if (fsize > 0) {
-            signal(SIGXFSZ, SIG_IGN);
             const rlimit rl{rlim_t(fsize), rlim_t(fsize)};
             if (setrlimit(RLIMIT_FSIZE, &rl) != 0)
                 _exit(127);

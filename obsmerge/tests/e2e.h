@@ -19,9 +19,9 @@ class Job {
     void copy(const std::string& from, const std::string& name) const;
     std::string read(const std::string& name) const; // "" when missing
     bool exists(const std::string& name) const;
-    // kolvane in dir(), killed after timeout_s. fsize > 0: no file of the run may grow
-    // beyond fsize bytes (RLIMIT_FSIZE with SIGXFSZ ignored, as on a full disk: the
-    // write is refused).
+    // kolvane in dir(), started as from a shell (default signal dispositions), killed
+    // after timeout_s. fsize > 0: no file of the run may grow beyond fsize bytes
+    // (RLIMIT_FSIZE, as a shell's ulimit -f sets it).
     Result run(int timeout_s = 300, long long fsize = 0) const;
 
   private:

@@ -83,3 +83,45 @@ TEST(WriteFaults, AFileNotWrittenWholeEndsTheRunWithTheWriteErrorLine) {
         EXPECT_LE(std::filesystem::file_size(job.dir() + "/" + c.file), limit);
     }
 }
+
+// The example job as shipped under a file size limit of 100000 bytes (as `ulimit -f` or
+// prlimit sets it in a shell): the run is not killed, it names the file that met the limit.
+TEST(WriteFaults, AFileSizeLimitEndsTheRunWithTheWriteErrorLineNotASignal) {
+    e2e::Job job;
+    e2e::copyExample(job);
+    job.copy(e2e::example("kolvane.inp"), "kolvane.inp");
+    const e2e::Result r = job.run(300, 100000);
+    EXPECT_EQ(r.status, 0);
+    const auto con = e2e::lines(r.console);
+    ASSERT_FALSE(con.empty());
+    EXPECT_EQ(con.back(), " kolvane: write error, IOSTAT= 5020, LU= 13, \"pmr.plt\"");
+    EXPECT_EQ(r.console.find("TERMINATION"), std::string::npos);
+    // What the run had written before is kept.
+    const std::string sum = job.read("kolvane.sum");
+    EXPECT_EQ(sum.rfind(" KOLVANE VERSION: ", 0), 0u);
+    EXPECT_NE(sum.find(" START  READING DATA"), std::string::npos);
+    EXPECT_EQ(sum.find("TERMINATION"), std::string::npos);
+}
+
+// A whole day with the pmr plot on: the plot file's buffer is first written out after about
+// 256 KiB, a few hundred records into the day, and that refused write-out ends the run, not
+// the close of the file at the end of the day.
+TEST(WriteFaults, APlotFileEndsTheRunAtTheWriteOutTheSystemRefuses) {
+    e2e::Job job;
+    for (const char* f : {"delf0010.21o", "wsra0010.21o", "brdc0010.21n", "delf.pom", "wsra.pom"})
+        job.copy(e2e::testdata(std::string("job-2021-001/") + f), f);
+    job.write("kolvane.inp", "exampl\n2021 1 1 0 0 0 2021 1 1 23 59 30\n30 15 2 0 0 0 0\n"
+                             "delf0010.21o\nwsra0010.21o\nbrdc0010.21n\n0 0 0 0 1 0 0\n");
+    const e2e::Result r = job.run(300, 100000);
+    EXPECT_EQ(r.status, 0);
+    const auto con = e2e::lines(r.console);
+    ASSERT_FALSE(con.empty());
+    EXPECT_EQ(con.back(), " kolvane: write error, IOSTAT= 5020, LU= 13, \"pmr.plt\"");
+    EXPECT_EQ(r.console.find("FINISH READING DATA"), std::string::npos);
+    const auto counters = e2e::counterLines(r.console);
+    ASSERT_FALSE(counters.empty());
+    const int last = std::stoi(counters.back().substr(23, 7));
+    EXPECT_GT(last, 100);
+    EXPECT_LT(last, 500) << counters.back();
+    EXPECT_EQ(std::filesystem::file_size(job.dir() + "/pmr.plt"), 100000u);
+}
