@@ -8,6 +8,7 @@
 #include "antennas.h"
 #include "coords.h"
 #include "fixed.h"
+#include "fmtout.h"
 #include "messages.h"
 #include "units.h"
 
@@ -23,6 +24,8 @@ constexpr double PI = 3.14159265358979;
 constexpr double DEG2RAD = 0.0174532925199433;
 constexpr double NOCOORD = 0.10000000149011612; // m, 0.1 in single precision
 constexpr int NAMELEN = 64;
+// Where a station can be: heights (m) on the ellipsoid, lengths (m) of its antenna offsets.
+constexpr double HLOW = -10000.0, HHIGH = 50000.0, OFFMAX = 1000.0;
 
 // Reads one free-format record into the places given; what was read before a failure
 // stays, the rest keeps its value.
@@ -58,6 +61,40 @@ bool finite3(double a, double b, double c) {
     return std::isfinite(a) && std::isfinite(b) && std::isfinite(c);
 }
 
+// Latitude, longitude and height of station i's coordinates on GRS80.
+void geodetic(const StaVec& staxyz, int i, double (&plh)[3]) {
+    const double xyz[3] = {staxyz(i, 1), staxyz(i, 2), staxyz(i, 3)};
+    xyz2plh(xyz, plh, PI, GRS80A, GRS80F);
+}
+
+// A length in metres for a message: three decimals, the exponent form when that is long.
+std::string metres(double v) {
+    std::string s;
+    if (std::fabs(v) < 1e11)
+        putfix(s, v, 24, 3);
+    else
+        putexp(s, v, 13, 6);
+    return s.substr(s.find_first_not_of(' '));
+}
+
+// What keeps station i, at height h (m), off the Earth: its height or the length of an
+// antenna offset beyond its limit; "" when nothing does.
+std::string offearth(int i, double h, const StaVec& antneu, const PerSta<double>& antl12,
+                     const PerSta<std::string>& staid) {
+    const std::string of = " OF " + fixed(staid(i), 4) + " ";
+    if (!(h <= HHIGH))
+        return "HEIGHT" + of + metres(h) + " M IS MORE THAN 50000 M ABOVE THE ELLIPSOID";
+    if (!(h >= HLOW))
+        return "HEIGHT" + of + metres(h) + " M IS MORE THAN 10000 M BELOW THE ELLIPSOID";
+    const double len = std::hypot(antneu(i, 1), antneu(i, 2), antneu(i, 3));
+    if (!(len <= OFFMAX))
+        return "ANTENNA OFFSET N,E,U" + of + "IS " + metres(len) + " M LONG, MORE THAN 1000 M";
+    if (!(std::fabs(antl12(i)) <= OFFMAX))
+        return "L1-L2 ANTENNA OFFSET" + of + "IS " + metres(antl12(i)) +
+               " M, MORE THAN 1000 M IN SIZE";
+    return "";
+}
+
 } // namespace
 
 int rdpoms(int i, const PerSta<std::string>& rnxnam, StaVec& staxyz, StaVec& antneu, StaVec& stamet,
@@ -79,9 +116,8 @@ int rdpoms(int i, const PerSta<std::string>& rnxnam, StaVec& staxyz, StaVec& ant
     ios = readrec({&staxyz(i, 1), &staxyz(i, 2), &staxyz(i, 3)});
     // The geodetic position of the coordinates as far as they were read; it is stored
     // only when the whole file has been read.
-    const double xyz[3] = {staxyz(i, 1), staxyz(i, 2), staxyz(i, 3)};
     double plh[3];
-    xyz2plh(xyz, plh, PI, GRS80A, GRS80F);
+    geodetic(staxyz, i, plh);
     if (!finite3(plh[0], plh[1], plh[2])) {
         // Coordinates too large for a geodetic position are no coordinates: the record is
         // refused as a value that does not convert.
@@ -137,17 +173,20 @@ int setapc(double tstart, StaVec& staxyz, StaVec& antneu, StaVec& stamet, PerSta
             errmsg(LUSUM, "NO A PRIORI COORDS FOR " + fixed(staid(i), 4));
             return 101;
         }
+        // What the station file gave goes on to the run, read whole or in part: the
+        // coordinates to the residuals, the offsets to the header. A file read in part has
+        // no stored position; its height is that of the coordinates as far as they were read.
+        double plh[3] = {staplh(i, 1), staplh(i, 2), staplh(i, 3)};
+        if (!read)
+            geodetic(staxyz, i, plh);
+        if (const std::string why = offearth(i, plh[2], antneu, antl12, staid); !why.empty()) {
+            errmsg(LUSUM, why);
+            return 101;
+        }
         antnam(i) = anttab(antnam(i));
         met_seas(stamet(i, 1), stamet(i, 2), stamet(i, 3), staplh(i, 1) * DEG2RAD,
                  staplh(i, 3) * 0.001, mjd, frac);
         stamet(i, 3) *= 100.0;
-        // The seasonal model has no weather far above or below the ellipsoid, nor does the
-        // run have an antenna vector for offsets beyond the range of a double.
-        if (!finite3(stamet(i, 1), stamet(i, 2), stamet(i, 3)) ||
-            !finite3(antxyz(i, 1), antxyz(i, 2), antxyz(i, 3))) {
-            errmsg(LUSUM, "NO FINITE A PRIORI VALUES FOR " + fixed(staid(i), 4));
-            return 101;
-        }
         uwrite(LUSUM, "     " + fixed(staid(i), 4) + ": FROM " + (read ? "POM" : " "));
     }
     return 0;

@@ -11,8 +11,10 @@ namespace obsmerge {
 // (antenna "NULL"), then reads each station file, maps its antenna name through anttab,
 // takes the weather from the seasonal model at the station's position on the day of
 // tstart (relative humidity in %), and writes one source line per station to the
-// summary. Returns 0, or 101 at the first station without a-priori coordinates (all
-// within 0.1 m of zero), after an error line; later stations are then not set up.
+// summary. Returns 0, or 101 after an error line at the first station without a-priori
+// coordinates (all within 0.1 m of zero), more than 10 km below or 50 km above the
+// ellipsoid, or with an antenna offset (north, east, up) or L1-L2 offset longer than
+// 1 km, as far as its station file was read; later stations are then not set up.
 int setapc(double tstart, StaVec& staxyz, StaVec& antneu, StaVec& stamet, PerSta<double>& antl12,
            StaVec& antxyz, StaVec& staplh, int nsta, PerSta<std::string>& antnam,
            const PerSta<std::string>& rnxnam, const PerSta<std::string>& staid);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <random>
 
 #include "fixed.h"
@@ -131,10 +132,9 @@ TEST(Rdpoms, WindowsLineEndsAndCommas) {
 }
 
 TEST(Setapc, CoordinatesWithinATenthOfAMetreOfZeroAreNone) {
-    // Just beyond the threshold they are coordinates, of a point near the geocentre, where
-    // the seasonal model may have no weather.
+    // Just beyond the threshold they are coordinates, of a point near the geocentre, far
+    // below the ellipsoid.
     const char* none = " ERROR: NO A PRIORI COORDS FOR abcd.";
-    const char* noweather = " ERROR: NO FINITE A PRIORI VALUES FOR abcd.";
     struct Case {
         const char* xyz;
         int status;
@@ -143,8 +143,10 @@ TEST(Setapc, CoordinatesWithinATenthOfAMetreOfZeroAreNone) {
         {"0 0 0", 101, none},
         {"0.1 -0.1 0.1", 101, none},
         {"0.10000000149011612 0 0", 101, none}, // 0.1 in single precision
-        {"0 0 -0.1000001", 101, noweather},
-        {"0.11 0 0", 0, "     abcd: FROM POM"},
+        {"0 0 -0.1000001", 101,
+         " ERROR: HEIGHT OF abcd -6356752.214 M IS MORE THAN 10000 M BELOW THE ELLIPSOID."},
+        {"0.11 0 0", 101,
+         " ERROR: HEIGHT OF abcd -6356752.314 M IS MORE THAN 10000 M BELOW THE ELLIPSOID."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.xyz);
@@ -228,5 +230,108 @@ TEST(Setapc, DamagedStationFilesNeverCrash) {
         EXPECT_TRUE(ios == 0 || ios == 101) << ios;
         EXPECT_EQ(s.st.antnam(1).size(), 20u);
         EXPECT_FALSE(geodesy::uisopen(obsmerge::LUTMP));
+    }
+}
+
+// A station more than 10 km below or 50 km above the ellipsoid, or with an antenna offset
+// (north, east, up) or L1-L2 offset longer than 1 km, is refused: coordinates in each form
+// of the station file, on the axis and off it, offsets per component and as a vector, and
+// records read in part. Just inside the limits the station sets up.
+TEST(Setapc, StationsOffTheEarthAreRefused) {
+    // X Y Z (m) of latitude and longitude (deg) and height h (m) on GRS80, the usual closed
+    // form, to the micrometre.
+    const auto onEarth = [](double lat, double lon, double h) {
+        const double a = 6378137, f = 1 / 298.257222101, e2 = f * (2 - f);
+        const double p = lat * M_PI / 180, l = lon * M_PI / 180;
+        const double n = a / std::sqrt(1 - e2 * std::sin(p) * std::sin(p));
+        char b[100];
+        std::snprintf(b, sizeof b, "%.6f %.6f %.6f\n", (n + h) * std::cos(p) * std::cos(l),
+                      (n + h) * std::cos(p) * std::sin(l), (n * (1 - e2) + h) * std::sin(p));
+        return std::string(b);
+    };
+    const std::string delf = "3924687.7020 301132.7660 5001910.7750\n";
+    const std::string offsets = "0 0 0.05 0.012\n";
+    const std::string rest = "20 1013.25 50\nTRM29659.00     UNAV\n";
+    const std::string ok = "     abcd: FROM POM";
+    const std::string okpart = "     abcd: FROM  "; // set up from a file read in part
+    const std::string eof = " ERROR: IOSTAT=   -1 READING LU= 10, \"abcd.pom\".";
+    const auto above = [](const char* h) {
+        return std::string(" ERROR: HEIGHT OF abcd ") + h +
+               " M IS MORE THAN 50000 M ABOVE THE ELLIPSOID.";
+    };
+    const auto below = [](const char* h) {
+        return std::string(" ERROR: HEIGHT OF abcd ") + h +
+               " M IS MORE THAN 10000 M BELOW THE ELLIPSOID.";
+    };
+    const auto neu = [](const char* len) {
+        return std::string(" ERROR: ANTENNA OFFSET N,E,U OF abcd IS ") + len +
+               " M LONG, MORE THAN 1000 M.";
+    };
+    const auto l12 = [](const char* v) {
+        return std::string(" ERROR: L1-L2 ANTENNA OFFSET OF abcd IS ") + v +
+               " M, MORE THAN 1000 M IN SIZE.";
+    };
+    struct Case {
+        std::string pom;
+        std::vector<std::string> lines; // the whole summary
+    } cases[] = {
+        // on the equator at longitude 0, X = a + h
+        {"6368138 0 0\n" + offsets + rest, {ok}},
+        {"6368137 0 0\n" + offsets + rest, {ok}}, // 10 km below exactly
+        {"6368136 0 0\n" + offsets + rest, {below("-10001.000")}},
+        {"6428136 0 0\n" + offsets + rest, {ok}},
+        {"6428137 0 0\n" + offsets + rest, {ok}}, // 50 km above exactly
+        {"6428138 0 0\n" + offsets + rest, {above("50001.000")}},
+        {"6428138,0,0\n" + offsets + rest, {above("50001.000")}},
+        {"0.6428138D+07 0 0\n" + offsets + rest, {above("50001.000")}},
+        {"6428138\n0\n0\n" + offsets + rest, {above("50001.000")}},
+        {"0 6428138 /\n" + offsets + rest, {above("50001.000")}}, // Z left at 0
+        {"-6368136 -0 0\n" + offsets + rest, {below("-10001.000")}},
+        // on the polar axis, b = 6356752.314140
+        {"0 0 6406751.314\n" + offsets + rest, {ok}},
+        {"0 0 6406753.315\n" + offsets + rest, {above("50001.001")}},
+        {"0 0 -6346753.314\n" + offsets + rest, {ok}},
+        {"0 0 -6346751.313\n" + offsets + rest, {below("-10001.001")}},
+        // off the axes, north and south
+        {onEarth(52, 4.4, 49999) + offsets + rest, {ok}},
+        {onEarth(52, 4.4, 50000.5) + offsets + rest, {above("50000.500")}},
+        {onEarth(-33.9, 200, -9999) + offsets + rest, {ok}},
+        {onEarth(-33.9, 200, -10000.5) + offsets + rest, {below("-10000.500")}},
+        // a slip in Z, far from the geocentre or in place of one
+        {"3828736.1370 443304.7380 5064443304.7380\n" + offsets + rest, {above("5058088019.082")}},
+        {"1e10 0 0\n" + offsets + rest, {above("9993621863.000")}},
+        {"0 0 1e10\n" + offsets + rest, {above("9993643247.686")}},
+        {"1e12 0 0\n" + offsets + rest, {above("0.999994E+12")}},
+        // coordinates read in part: no position stored, the height is still theirs
+        {"3828736.1370 443304.7380 5064443304.7380\n", {eof, above("5058088019.082")}},
+        {"6428138 0", {eof, above("50001.000")}},
+        {"6428136 0 0\n0 0", {eof, okpart}},
+        // antenna offsets per component, as a vector, and the L1-L2 offset
+        {delf + "999 0 0 0\n" + rest, {ok}},
+        {delf + "0 -999 0 0\n" + rest, {ok}},
+        {delf + "0 0 999 -999\n" + rest, {ok}},
+        {delf + "577 -577 577 0\n" + rest, {ok}}, // 999.4 m
+        {delf + "1000 0 0 1000\n" + rest, {ok}},
+        {delf + "1000.001 0 0 0\n" + rest, {neu("1000.001")}},
+        {delf + "0 -1001 0 0\n" + rest, {neu("1001.000")}},
+        {delf + "0 0 1001 0\n" + rest, {neu("1001.000")}},
+        {delf + "0 0 -1e10 0\n" + rest, {neu("10000000000.000")}},
+        {delf + "577.4 -577.4 577.4 0\n" + rest, {neu("1000.086")}},
+        {delf + "1e308 1e308 1e308 0\n" + rest, {neu("0.173205+309")}},
+        {delf + "0 0 0 1001\n" + rest, {l12("1001.000")}},
+        {delf + "0 0 0 -1000.001\n" + rest, {l12("-1000.001")}},
+        {delf + "0 0 0 1e300\n" + rest, {l12("0.100000+301")}},
+        // offsets read in part
+        {delf + "1e10 0", {eof, neu("10000000000.000")}},
+        {delf + "0 0 0\n", {eof, okpart}},
+        {delf + "0 0 0 1e10 /\n" + rest, {l12("10000000000.000")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pom);
+        Stations s;
+        s.lines({"abcd0010.21o"});
+        s.r.write("abcd.pom", c.pom);
+        EXPECT_EQ(s.setapc(1), c.lines.back() == ok || c.lines.back() == okpart ? 0 : 101);
+        EXPECT_EQ(s.r.summary(), c.lines);
     }
 }
