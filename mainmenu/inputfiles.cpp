@@ -32,6 +32,9 @@ const Filter observationFilters[] = {
     {" .04o Files (*.04o)", "*.04o"},  {" All Files (*.*)", "*.*"},
 };
 
+// Characters of the observation dialog's file-name buffer.
+constexpr int ObservationBufferLength = 8000;
+
 const Filter preciseFilters[] = {
     {" SP3 Files (*.sp3)", "*.sp3"},
     {" EPH files (*.eph)", "*.eph"},
@@ -51,20 +54,47 @@ bool showFileDialog(WFileDialog* dialog, const WString& dir, const Filter (&filt
 
 } // namespace
 
-bool mainmenu::refusePath(const WString& path) {
+bool mainmenu::refusePath(const WString& path, PathKind kind) {
+    static const char* const kindNames[] = {"", "Observation", "Broadcast", "Precise"};
     const std::string& p = path.str();
-    if (std::none_of(p.begin(), p.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; }))
-        return false;
-    WMessageBox::Message(
-        this, " WARNING: Filename/Path must not hold a line break or control character !!", path,
-        WMBOk);
-    return true;
+    const std::string kindName = kindNames[int(kind)];
+    const bool line = kind != PathKind::Directory;
+    // The merge program reads a path line as the first 64 characters as they stand and
+    // opens the name without its trailing blanks. It cuts the station identifier out of
+    // an observation line after the last "/", "\" or ":" or an inner blank, and takes the
+    // line after the navigation line as the precise line only when it is one word and the
+    // precise flag is set, which the summary sets for a path longer than 5 characters.
+    const std::string fileName = p.substr(p.find_last_of('/') + 1);
+    struct Refusal {
+        bool refused;
+        std::string caption;
+    };
+    const Refusal refusals[] = {
+        {std::any_of(p.begin(), p.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; }),
+         " WARNING: Filename/Path must not hold a line break or control character !!"},
+        {line && p.size() > std::size_t(MaxMergePathLength),
+         " WARNING: " + kindName + " Filename/Path must be less than 64 characters !!"},
+        {kind == PathKind::Precise && p.size() <= 5,
+         " WARNING: Precise Filename/Path must be longer than 5 characters !!"},
+        {kind == PathKind::Precise && p.find(' ') != std::string::npos,
+         " WARNING: Precise Filename/Path must not hold a blank !!"},
+        {line && !p.empty() && (p.front() == ' ' || p.back() == ' '),
+         " WARNING: " + kindName + " Filename/Path must not begin or end with a blank !!"},
+        {kind == PathKind::Observation && fileName.find_first_of(" \\:") != std::string::npos,
+         " WARNING: Observation Filename must not hold a blank, \\ or : !!"},
+    };
+    for (const Refusal& r : refusals)
+        if (r.refused) {
+            WMessageBox::Message(this, r.caption, path, WMBOk);
+            return true;
+        }
+    return false;
 }
 
 bool mainmenu::BroadcastEphemeris_Click(WObject*, WEventData&) {
     if (showFileDialog(NavigationDialog, DataDirectory, navigationFilters)) {
         const WArray<WString>& names = NavigationDialog->GetFileNames();
-        if (!refusePath(names[names.GetCount() - 1]))
+        if (!refusePath(names[names.GetCount() - 1], PathKind::Broadcast))
             BroadcastFile = names[names.GetCount() - 1];
     }
     if (!BroadcastFile.GetEmpty())
@@ -73,7 +103,7 @@ bool mainmenu::BroadcastEphemeris_Click(WObject*, WEventData&) {
 }
 
 bool mainmenu::ObservationFiles_Click(WObject*, WEventData&) {
-    ObservationDialog->SetFileNameBufferLength(8000);
+    ObservationDialog->SetFileNameBufferLength(ObservationBufferLength);
     ObservationDialog->SetMultipleSelection(true);
     // A cancelled dialog keeps the list: the next summary writes the job's stations.
     if (showFileDialog(ObservationDialog, DataDirectory, observationFilters)) {
@@ -81,7 +111,7 @@ bool mainmenu::ObservationFiles_Click(WObject*, WEventData&) {
         // One name that cannot stand as a line refuses the whole selection.
         bool refused = false;
         for (int i = 0; i < names.GetCount() && !refused; ++i)
-            refused = refusePath(names[i]);
+            refused = refusePath(names[i], PathKind::Observation);
         if (!refused) {
             if (ObservationFiles.GetCount() < MaxObservationFiles)
                 ObservationFiles.SetCount(MaxObservationFiles);
@@ -96,6 +126,16 @@ bool mainmenu::ObservationFiles_Click(WObject*, WEventData&) {
                         std::to_string(ObservationCount) + ".",
                     WMBOk);
         }
+    } else if (ObservationDialog->GetOverflowCount() > 0) {
+        // The names did not fit the dialog's buffer: nothing was chosen.
+        WMessageBox::Message(
+            this, " WARNING: The chosen RINEX observation file names do not fit the dialog !!",
+            std::to_string(ObservationDialog->GetOverflowCount()) +
+                " files were chosen, their names take " +
+                std::to_string(ObservationDialog->GetOverflowLength()) +
+                " characters and the dialog holds " + std::to_string(ObservationBufferLength) +
+                ". The job keeps its observation files.",
+            WMBOk);
     }
     if (ObservationCount >= 2)
         ObservationFilesItem->Check();
@@ -104,7 +144,7 @@ bool mainmenu::ObservationFiles_Click(WObject*, WEventData&) {
 
 bool mainmenu::PreciseEphemeris_Click(WObject*, WEventData&) {
     if (showFileDialog(PreciseDialog, DataDirectory, preciseFilters) &&
-        !refusePath(PreciseDialog->GetFileNames()[0]))
+        !refusePath(PreciseDialog->GetFileNames()[0], PathKind::Precise))
         PreciseFile = PreciseDialog->GetFileNames()[0];
     if (!PreciseFile.GetEmpty())
         PreciseEphemerisItem->Check();

@@ -19,6 +19,8 @@ namespace mainmenu {
 inline constexpr int MaxObservationFiles = 200;
 // Most stations the merge program takes.
 inline constexpr int MaxMergeStations = 150;
+// Characters of a file path line that the merge program reads.
+inline constexpr int MaxMergePathLength = 64;
 inline constexpr int MaxExcludedSatellites = 36;
 
 class mainmenu : public mainmenu_Base {
@@ -88,9 +90,13 @@ class mainmenu : public mainmenu_Base {
     void deleteLatestForms();
     // Enables the option items and Run, once the steps before them are done.
     void enableOptionsAndRun();
-    // Refuses, in a box naming it, a chosen path that cannot stand as one line of
-    // kolvane.big: one holding a line break or another control character.
-    bool refusePath(const WString& path);
+    // What a chosen path becomes: a line of kolvane.big (observation, navigation or
+    // precise) or the output directory.
+    enum class PathKind { Directory, Observation, Broadcast, Precise };
+    // Refuses, in a box naming it and saying why, a chosen path that cannot stand as one
+    // line of kolvane.big (a line break or another control character), or one that the
+    // merge program would read as another path or another line.
+    bool refusePath(const WString& path, PathKind kind = PathKind::Directory);
     // Reads the control values of a kolvane.big that is open; checks its menu items.
     void readControlValues(std::istream& in);
     // Reads the default control values from an open default.txt.

@@ -40,17 +40,16 @@ void WFileDialog::SetMultipleSelection(bool multiple) {
 // A multiple selection comes back as the directory and then each file name, each with a
 // terminator, and one more at the end; a selection that does not fit the buffer fails as
 // a whole.
-bool WFileDialog::fits(const WArray<WString>& paths) const {
-    if (paths.GetCount() <= 1)
-        return true;
+int WFileDialog::selectionLength(const WArray<WString>& paths) const {
     int length = WFilePath(paths[0]).GetDirectory().GetLength() + 2;
     for (int i = 0; i < paths.GetCount(); ++i)
         length += WFilePath(paths[i]).GetFileName().GetLength() + 1;
-    return length <= bufferLength_;
+    return length;
 }
 
 bool WFileDialog::Prompt() {
     bool multiple = (options_ & WFDAllowMultiSelect) != 0;
+    overflowCount_ = overflowLength_ = 0;
     WArray<WString> paths;
     bool ok = false;
     if (WTestSeam::Active()) {
@@ -96,8 +95,16 @@ bool WFileDialog::Prompt() {
             for (const QString& p : dialog.selectedFiles())
                 paths.Add(WString(p.toStdString()));
     }
-    if (!ok || !fits(paths))
+    if (!ok)
         return false;
+    if (paths.GetCount() > 1) {
+        const int length = selectionLength(paths);
+        if (length > bufferLength_) {
+            overflowCount_ = paths.GetCount();
+            overflowLength_ = length;
+            return false;
+        }
+    }
     chosen_ = paths;
     return true;
 }

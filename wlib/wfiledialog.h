@@ -36,16 +36,22 @@ class WFileDialog : public WObject {
     bool Prompt();
     // The chosen full paths, in the order the dialog reports them.
     const WArray<WString>& GetFileNames() const { return chosen_; }
+    // After a Prompt that failed because the multiple selection did not fit the file-name
+    // buffer: how many files were chosen and how many characters their names need; 0
+    // after any other Prompt.
+    int GetOverflowCount() const { return overflowCount_; }
+    int GetOverflowLength() const { return overflowLength_; }
 
   private:
     struct Filter {
         std::string description, pattern;
     };
-    bool fits(const WArray<WString>& paths) const;
+    int selectionLength(const WArray<WString>& paths) const;
     WWindow* parent_ = nullptr;
     WString title_, initialDir_, acceptText_;
     std::vector<Filter> filters_;
     unsigned options_ = 0;
     int bufferLength_ = 260;
+    int overflowCount_ = 0, overflowLength_ = 0;
     WArray<WString> chosen_;
 };

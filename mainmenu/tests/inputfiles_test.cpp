@@ -165,7 +165,9 @@ TEST_F(MainFormTest, ChoiceThatDoesNotHappenKeepsTheJobsKolvaneBig) {
          {"ig\x1bs\x7f.sp3"},
          "ig\x1bs\x7f.sp3"},
     };
-    const fs::path chosen = root / "chosen";
+    // A short folder: the paths must not be refused for their length first.
+    const fs::path chosen = fs::temp_directory_path() / ("zc" + std::to_string(::getpid()));
+    fs::remove_all(chosen);
     fs::create_directories(chosen);
     for (const UnmadeChoice& c : cases) {
         SCOPED_TRACE(c.name);
@@ -192,6 +194,7 @@ TEST_F(MainFormTest, ChoiceThatDoesNotHappenKeepsTheJobsKolvaneBig) {
         click(ID_InputFileSummary);
         EXPECT_EQ(slurp(out / "kolvane.big"), storedJob);
     }
+    fs::remove_all(chosen);
 }
 
 // The job holds 200 paths and the merge takes 150 stations: beyond that the user is told
@@ -271,8 +274,9 @@ TEST_F(MainFormTest, InputFileSummaryWritesKolvaneBigLineByLine) {
     EXPECT_NE(readBack.find("1.2e+02   7.5    2  0"), std::string::npos);
 }
 
-// A job in a deep directory, and the user's own long database and start/stop lines: every
-// line read back is taken whole, so the summary writes the same file again.
+// A job in a deep directory, with the user's own long database and start/stop lines and
+// paths longer than the merge reads (as a file written by hand may hold): every line read
+// back is taken whole, so the summary writes the same file again.
 TEST_F(MainFormTest, LongLinesOfKolvaneBigAreReadBackWhole) {
     const fs::path dir = longDirectory(root, 314);
     ASSERT_EQ(dir.string().size(), 314u);
@@ -282,24 +286,16 @@ TEST_F(MainFormTest, LongLinesOfKolvaneBigAreReadBackWhole) {
         write(f, "x\n");
     const std::string line1 = "testdb" + std::string(170, ' ') + "end";
     const std::string line2 = " 97 5 1 0 0 0 97 5 1 23 59 30" + std::string(150, ' ') + "#";
-    write(dir / "kolvane.big", line1 + "\n" + line2 +
-                                   "\n    30    10    0  0  1  1   0\n/nav/old.97n\n\n"
-                                   "  1  0  1  1  1  1  1\n");
-    chooseDirectory(dir);
-    WTestSeam::QueueFileDialog(WAnswer{true, {nav}});
-    click(ID_BroadcastEphemeris);
-    WTestSeam::QueueFileDialog(WAnswer{true, {obs1, obs2}});
-    click(ID_ObservationFiles);
-    click(ID_InputFileSummary);
     const std::string job = line1 + "\n" + line2 + "\n    30    10    2  0  1  1   0\n" + obs1 +
                             "\n" + obs2 + "\n" + nav + "\n\n  1  0  1  1  1  1  1\n";
-    EXPECT_EQ(slurp(dir / "kolvane.big"), job);
-
+    write(dir / "kolvane.big", job);
     chooseDirectory(dir);
     ASSERT_EQ(form->ObservationCount, 2);
     EXPECT_EQ(form->ObservationFiles[0].str(), obs1);
     EXPECT_EQ(form->ObservationFiles[1].str(), obs2);
     EXPECT_EQ(form->BroadcastFile.str(), nav);
+    EXPECT_EQ(form->DatabaseLine.str(), line1);
+    EXPECT_EQ(form->StartStopLine.str(), line2);
     click(ID_InputFileSummary);
     EXPECT_EQ(slurp(dir / "kolvane.big"), job);
 }
