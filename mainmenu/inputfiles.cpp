@@ -64,7 +64,11 @@ bool mainmenu::refusePath(const WString& path, PathKind kind) {
     // an observation line after the last "/", "\" or ":" or an inner blank, and takes the
     // line after the navigation line as the precise line only when it is one word and the
     // precise flag is set, which the summary sets for a path longer than 5 characters.
-    const std::string fileName = p.substr(p.find_last_of('/') + 1);
+    // It also names the station files after the observation path up to its first "." or
+    // blank, so neither may stand in the folders before the file name.
+    const std::size_t slash = p.find_last_of('/');
+    const std::string fileName = p.substr(slash + 1);
+    const std::string folder = slash == std::string::npos ? "" : p.substr(0, slash);
     struct Refusal {
         bool refused;
         std::string caption;
@@ -82,6 +86,8 @@ bool mainmenu::refusePath(const WString& path, PathKind kind) {
          " WARNING: " + kindName + " Filename/Path must not begin or end with a blank !!"},
         {kind == PathKind::Observation && fileName.find_first_of(" \\:") != std::string::npos,
          " WARNING: Observation Filename must not hold a blank, \\ or : !!"},
+        {kind == PathKind::Observation && folder.find_first_of(" .") != std::string::npos,
+         " WARNING: Observation Path must not hold a blank or . before the file name !!"},
     };
     for (const Refusal& r : refusals)
         if (r.refused) {

@@ -60,6 +60,8 @@ const std::string obsLong =
 const std::string obsEnds =
     " WARNING: Observation Filename/Path must not begin or end with a blank !!";
 const std::string obsName = " WARNING: Observation Filename must not hold a blank, \\ or : !!";
+const std::string obsFolder =
+    " WARNING: Observation Path must not hold a blank or . before the file name !!";
 const std::string navLong = " WARNING: Broadcast Filename/Path must be less than 64 characters !!";
 const std::string navEnds =
     " WARNING: Broadcast Filename/Path must not begin or end with a blank !!";
@@ -92,7 +94,13 @@ TEST_F(ChoiceLimitsTest, PathsTheMergeWouldReadOtherwiseAreRefused) {
          {{"x\\abcd1210.97o", 0}, {"e.97o", 0}},
          0,
          obsName},
-        {"blank in an observation folder", obs, {{"my obs/abcd1210.97o", 0}, {"e.97o", 0}}, -1, ""},
+        {"blank in an observation folder",
+         obs,
+         {{"e.97o", 0}, {"my obs/abcd1210.97o", 0}},
+         1,
+         obsFolder},
+        {"dot in an observation folder", obs, {{"gps.2021/abcd1210.97o", 0}}, 0, obsFolder},
+        {"dot in a navigation folder", nav, {{"gps.2021/brdc1210.97n", 0}}, -1, ""},
         {"dollar and semicolon in an observation name",
          obs,
          {{"a$b;1210.97o", 0}, {"e.97o", 0}},
