@@ -1,7 +1,8 @@
 // The merge control values as zephnt writes them into kolvane.big, in the line layout in
-// which kolvane reads its control file.
+// which kolvane reads its control file, and as it reads them back.
 #pragma once
 
+#include <istream>
 #include <ostream>
 #include <string>
 
@@ -18,5 +19,18 @@ std::string intervalLine(double interval, double cutoff, int stations, int preci
 std::string plotFlagsLine(const int* plotFlags);
 // Every line of kolvane.big from the form's control values.
 void writeControlValues(std::ostream& out, const mainmenu& form);
+
+// What reading a control file back found beside its values.
+struct ControlFileRead {
+    int stations = 0;  // the station count of line 3
+    std::string fault; // why the lines are not those of a job, as "ends before line 9
+                       // (PLOT FLAGS)"; empty when the file holds every line of its job
+};
+// Reads a control file into the form's control values as kolvane reads it: line 3 by the
+// merge's number parser over its first 132 characters; the station count, the precise
+// flag and the words of the line after the navigation file decide where each later line
+// stands. Only the first 200 observation paths are kept. A file that does not hold the
+// lines of its job leaves the paths empty, no station and the plot flags 0.
+ControlFileRead readControlFile(std::istream& in, mainmenu& form);
 
 } // namespace mainmenu
