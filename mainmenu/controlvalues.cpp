@@ -43,10 +43,11 @@ int nearest(double v) {
 } // namespace
 
 std::string intervalLine(double interval, double cutoff, int stations, int preciseFlag,
-                         int excludedCount, const int* excluded) {
+                         int excludedCount, const int* excluded, std::array<int, 2> databaseFlags) {
     std::ostringstream s;
     s << std::setprecision(2) << std::setw(6) << interval << std::setw(6) << cutoff << std::setw(5)
-      << stations << std::setw(3) << preciseFlag << "  1  1 " << std::setw(3) << excludedCount;
+      << stations << std::setw(3) << preciseFlag << std::setw(3) << databaseFlags[0] << std::setw(3)
+      << databaseFlags[1] << ' ' << std::setw(3) << excludedCount;
     for (int i = 0; i < excludedCount; ++i)
         s << std::setw(3) << excluded[i];
     return s.str();
@@ -62,7 +63,8 @@ std::string plotFlagsLine(const int* plotFlags) {
 void writeControlValues(std::ostream& out, const mainmenu& form) {
     out << form.DatabaseLine.str() << '\n' << form.StartStopLine.str() << '\n';
     out << intervalLine(form.Interval, form.ElevationCutoff, form.ObservationCount,
-                        form.PreciseFlag, form.ExcludedCount, form.ExcludedSatellites)
+                        form.PreciseFlag, form.ExcludedCount, form.ExcludedSatellites,
+                        {form.DatabaseFlags[0], form.DatabaseFlags[1]})
         << '\n';
     for (int i = 0; i < form.ObservationCount; ++i)
         out << form.ObservationFiles[i].str() << '\n';
@@ -95,8 +97,8 @@ ControlFileRead readControlFile(std::istream& in, mainmenu& form) {
     form.ElevationCutoff = geodesy::rdnumb(pos, values);
     read.stations = nearest(geodesy::rdnumb(pos, values));
     const int precise = nearest(geodesy::rdnumb(pos, values));
-    geodesy::rdnumb(pos, values); // the two database flags: the summary writes both 1
-    geodesy::rdnumb(pos, values);
+    for (int& flag : form.DatabaseFlags)
+        flag = nearest(geodesy::rdnumb(pos, values));
     const int excluded = nearest(geodesy::rdnumb(pos, values));
     // The satellites the merge takes: those the line holds, up to its count.
     form.ExcludedCount = 0;

@@ -2,6 +2,7 @@
 // which kolvane reads its control file, and as it reads them back.
 #pragma once
 
+#include <array>
 #include <istream>
 #include <ostream>
 #include <string>
@@ -11,10 +12,12 @@ namespace mainmenu {
 class mainmenu;
 
 // Line 3: interval and cut-off in general notation with 2 significant digits in 6
-// columns, the station count in 5, the precise flag in 3, both database flags 1, the count
-// of excluded satellites and each of them in 3.
+// columns, the station count in 5, the precise flag in 3, the observation and orbit
+// database flags in 3 each and a blank, the count of excluded satellites and each of them
+// in 3.
 std::string intervalLine(double interval, double cutoff, int stations, int preciseFlag,
-                         int excludedCount, const int* excluded);
+                         int excludedCount, const int* excluded,
+                         std::array<int, 2> databaseFlags = {1, 1});
 // The last line: the seven plot flags in 3 columns each.
 std::string plotFlagsLine(const int* plotFlags);
 // Every line of kolvane.big from the form's control values.

@@ -76,6 +76,9 @@ class mainmenu : public mainmenu_Base {
     int ExcludedSatellites[MaxExcludedSatellites] = {};
     int PlotFlags[7] = {};
     int PreciseFlag = 0;
+    // The observation and orbit database flags of line 3 (1 writes that database); a new
+    // job writes both.
+    int DatabaseFlags[2] = {1, 1};
 
   protected:
     bool mainmenu_Create(WObject* source, WEventData& event) override;

@@ -112,6 +112,7 @@ bool mainmenu::ChooseDirectoryClick(WObject*, WEventData&) {
     BroadcastFile = WString();
     PreciseFile = WString();
     PreciseFlag = 0;
+    std::fill(std::begin(DatabaseFlags), std::end(DatabaseFlags), 1);
     ExcludedCount = 0;
     std::fill(std::begin(ExcludedSatellites), std::end(ExcludedSatellites), 0);
 
