@@ -94,7 +94,9 @@ class mainmenu : public mainmenu_Base {
     // Refuses, in a box naming it, a chosen path that cannot stand as one line of
     // kolvane.big: one holding a line break or another control character.
     bool refusePath(const WString& path);
-    // Reads the control values of a kolvane.big that is open; checks its menu items.
+    // Reads the control values of a kolvane.big that is open as the merge reads it, reports
+    // a file without the lines of its job or with more stations than the merge takes, and
+    // checks its menu items.
     void readControlValues(std::istream& in);
     // Reads the default control values from an open default.txt.
     void readDefaultValues(std::istream& in);
