@@ -1,17 +1,53 @@
 #include "controlvalues.h"
 
 #include "mainmenu.h"
+#include "textfiles.h"
 
+#include "words.h"
+
+#include <algorithm>
 #include <iomanip>
+#include <limits>
 #include <sstream>
 
 namespace mainmenu {
 
+namespace {
+
+// The merge parses the numbers and words of a line in its first 132 characters.
+constexpr int ParsedLength = 132;
+
+std::string parsedPart(const std::string& line) {
+    std::string part = line.substr(0, ParsedLength);
+    part.resize(ParsedLength, ' ');
+    return part;
+}
+
+// A real cut to an int towards zero, as the merge cuts it; beyond the int range it stops
+// at the range's ends.
+int truncated(double v) {
+    if (!(v == v))
+        return 0;
+    if (v >= double(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    if (v <= double(std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
+    return int(v);
+}
+
+// The nearest int, halves away from zero.
+int nearest(double v) {
+    return truncated(v < 0 ? v - 0.5 : v + 0.5);
+}
+
+} // namespace
+
 std::string intervalLine(double interval, double cutoff, int stations, int preciseFlag,
-                         int excludedCount, const int* excluded) {
+                         int excludedCount, const int* excluded, std::array<int, 2> databaseFlags) {
     std::ostringstream s;
     s << std::setprecision(2) << std::setw(6) << interval << std::setw(6) << cutoff << std::setw(5)
-      << stations << std::setw(3) << preciseFlag << "  1  1 " << std::setw(3) << excludedCount;
+      << stations << std::setw(3) << preciseFlag << std::setw(3) << databaseFlags[0] << std::setw(3)
+      << databaseFlags[1] << ' ' << std::setw(3) << excludedCount;
     for (int i = 0; i < excludedCount; ++i)
         s << std::setw(3) << excluded[i];
     return s.str();
@@ -27,12 +63,102 @@ std::string plotFlagsLine(const int* plotFlags) {
 void writeControlValues(std::ostream& out, const mainmenu& form) {
     out << form.DatabaseLine.str() << '\n' << form.StartStopLine.str() << '\n';
     out << intervalLine(form.Interval, form.ElevationCutoff, form.ObservationCount,
-                        form.PreciseFlag, form.ExcludedCount, form.ExcludedSatellites)
+                        form.PreciseFlag, form.ExcludedCount, form.ExcludedSatellites,
+                        {form.DatabaseFlags[0], form.DatabaseFlags[1]})
         << '\n';
     for (int i = 0; i < form.ObservationCount; ++i)
         out << form.ObservationFiles[i].str() << '\n';
     out << form.BroadcastFile.str() << '\n' << form.PreciseFile.str() << '\n';
     out << plotFlagsLine(form.PlotFlags) << '\n';
+}
+
+ControlFileRead readControlFile(std::istream& in, mainmenu& form) {
+    ControlFileRead read;
+    long long lineNumber = 0;
+    std::string line;
+    // The next line of the job; at the end of the file the fault names the line missing.
+    auto next = [&](const char* label) {
+        ++lineNumber;
+        if (readLine(in, line))
+            return true;
+        read.fault = "ends before line " + std::to_string(lineNumber) + " (" + label + ")";
+        line.clear();
+        return false;
+    };
+
+    bool whole = next("DATABASE NAME");
+    form.DatabaseLine = line;
+    whole = whole && next("START/STOP TIME");
+    form.StartStopLine = whole ? line : "";
+    whole = whole && next("INTERVAL,ETC.");
+    const std::string values = parsedPart(whole ? line : "");
+    int pos = 1;
+    form.Interval = geodesy::rdnumb(pos, values);
+    form.ElevationCutoff = geodesy::rdnumb(pos, values);
+    read.stations = nearest(geodesy::rdnumb(pos, values));
+    const int precise = nearest(geodesy::rdnumb(pos, values));
+    for (int& flag : form.DatabaseFlags)
+        flag = nearest(geodesy::rdnumb(pos, values));
+    const int excluded = nearest(geodesy::rdnumb(pos, values));
+    // The satellites the merge takes: those the line holds, up to its count.
+    form.ExcludedCount = 0;
+    for (int i = 0; i < excluded && pos > 0; ++i) {
+        const int satellite = nearest(geodesy::rdnumb(pos, values));
+        if (pos > 0 && form.ExcludedCount < MaxExcludedSatellites)
+            form.ExcludedSatellites[form.ExcludedCount++] = satellite;
+    }
+    // A negative flag names no precise line: the merge runs it as a broadcast run.
+    form.PreciseFlag = precise < 0 ? 0 : precise;
+
+    int held = 0;
+    for (long long i = 0; whole && i < read.stations; ++i) {
+        whole = next("RINEX FILES");
+        if (whole && held < MaxObservationFiles)
+            form.ObservationFiles[held++] = line;
+    }
+    whole = whole && next("BROADCAST FILE");
+    // The merge takes a blank navigation line for none.
+    std::string navigation = whole && line.find_first_not_of(' ') != std::string::npos ? line : "";
+    std::string precisePath;
+    bool flagsRead = false;
+    if (whole && precise > 0) {
+        whole = next("PRECISE EPHEMERIS");
+        const int words = geodesy::nwords(line, ParsedLength);
+        if (whole && words > 1) {
+            read.fault = "holds more than one word on line " + std::to_string(lineNumber) +
+                         " (PRECISE EPHEMERIS)";
+            whole = false;
+        }
+        if (words == 1)
+            precisePath = line;
+    } else if (whole && precise == 0) {
+        // A broadcast run may hold a precise line of at most one word, which the merge
+        // passes over; a line of more words is already the plot flags.
+        whole = next("PLOT FLAGS");
+        flagsRead = geodesy::nwords(line, ParsedLength) > 1;
+    }
+    whole = whole && (flagsRead || next("PLOT FLAGS"));
+    const std::string flags = parsedPart(line);
+    pos = 1;
+    for (int& flag : form.PlotFlags)
+        flag = truncated(geodesy::rdnumb(pos, flags));
+    if (whole && pos <= 0) {
+        read.fault = "holds fewer than seven numbers on line " + std::to_string(lineNumber) +
+                     " (PLOT FLAGS)";
+        whole = false;
+    }
+
+    // Lines that are not where the counts put them are not taken for the job's files.
+    if (!whole) {
+        held = 0;
+        navigation.clear();
+        precisePath.clear();
+        std::fill(std::begin(form.PlotFlags), std::end(form.PlotFlags), 0);
+    }
+    form.ObservationCount = held;
+    form.BroadcastFile = navigation;
+    form.PreciseFile = precisePath;
+    return read;
 }
 
 } // namespace mainmenu

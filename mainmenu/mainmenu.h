@@ -78,6 +78,9 @@ class mainmenu : public mainmenu_Base {
     int ExcludedSatellites[MaxExcludedSatellites] = {};
     int PlotFlags[7] = {};
     int PreciseFlag = 0;
+    // The observation and orbit database flags of line 3 (1 writes that database); a new
+    // job writes both.
+    int DatabaseFlags[2] = {1, 1};
 
   protected:
     bool mainmenu_Create(WObject* source, WEventData& event) override;
@@ -97,7 +100,9 @@ class mainmenu : public mainmenu_Base {
     // line of kolvane.big (a line break or another control character), or one that the
     // merge program would read as another path or another line.
     bool refusePath(const WString& path, PathKind kind = PathKind::Directory);
-    // Reads the control values of a kolvane.big that is open; checks its menu items.
+    // Reads the control values of a kolvane.big that is open as the merge reads it, reports
+    // a file without the lines of its job or with more stations than the merge takes, and
+    // checks its menu items.
     void readControlValues(std::istream& in);
     // Reads the default control values from an open default.txt.
     void readDefaultValues(std::istream& in);

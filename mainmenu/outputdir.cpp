@@ -2,6 +2,7 @@
 // and enables the menu by what the directory holds.
 #include "mainmenu.h"
 
+#include "controlvalues.h"
 #include "soblet.h"
 #include "textfiles.h"
 
@@ -49,27 +50,18 @@ void offerRename(WMessageBox* prompt, WWindow* form, const WString& dir, const c
 } // namespace
 
 void mainmenu::readControlValues(std::istream& in) {
-    DatabaseLine = nextLine(in);
-    StartStopLine = nextLine(in);
-    NumberReader numbers(nextLine(in));
-    int skipped = 0;
-    numbers >> Interval >> ElevationCutoff >> ObservationCount >> PreciseFlag >> skipped >>
-        skipped >> ExcludedCount;
-    // The members hold 36 satellites and 200 paths; a longer list is cut there.
-    ExcludedCount = std::clamp(ExcludedCount, 0, MaxExcludedSatellites);
-    ObservationCount = std::clamp(ObservationCount, 0, MaxObservationFiles);
-    for (int i = 0; i < ExcludedCount; ++i) {
-        double satellite = ExcludedSatellites[i];
-        numbers >> satellite;
-        ExcludedSatellites[i] = static_cast<int>(satellite);
-    }
-    for (int i = 0; i < ObservationCount; ++i)
-        ObservationFiles[i] = nextLine(in);
-    BroadcastFile = nextLine(in);
-    PreciseFile = nextLine(in);
-    NumberReader flags(nextLine(in));
-    for (int& flag : PlotFlags)
-        flags >> flag;
+    const ControlFileRead read = readControlFile(in, *this);
+    const WString path = DataDirectory + "kolvane.big";
+    if (!read.fault.empty())
+        WMessageBox::Message(this, " WARNING: kolvane.big does not hold the lines of its job !!",
+                             path + " " + read.fault + ": its files and plot flags are not read.",
+                             BoxA);
+    else if (read.stations > MaxMergeStations)
+        WMessageBox::Message(this,
+                             " WARNING: The merge takes at most 150 RINEX observation files !!",
+                             std::to_string(read.stations) + " files are named in " + path.str() +
+                                 ", the job holds " + std::to_string(ObservationCount) + ".",
+                             BoxA);
 
     if (ObservationCount >= 2)
         ObservationFilesItem->Check();
@@ -115,7 +107,12 @@ bool mainmenu::ChooseDirectoryClick(WObject*, WEventData&) {
     DataDirectory = chosen;
     WProcess::SetCurrentDirectory(DataDirectory);
     ObservationFiles.SetCount(MaxObservationFiles);
+    // A new job: no file of the previous one is kept.
     ObservationCount = 0;
+    BroadcastFile = WString();
+    PreciseFile = WString();
+    PreciseFlag = 0;
+    std::fill(std::begin(DatabaseFlags), std::end(DatabaseFlags), 1);
     ExcludedCount = 0;
     std::fill(std::begin(ExcludedSatellites), std::end(ExcludedSatellites), 0);
 

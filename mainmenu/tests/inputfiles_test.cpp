@@ -256,7 +256,9 @@ TEST_F(MainFormTest, InputFileSummaryWritesKolvaneBigLineByLine) {
     chooseDirectory(out);
     std::string readBack = slurp(out / "kolvane.big");
     fs::remove(out / "kolvane.big");
-    chooseDirectory(out); // the defaults again: 30 s, 10 degrees, 5 and 7 excluded
+    chooseDirectory(out); // a new job from the defaults: 30 s, 10 degrees, 5 and 7 excluded
+    WTestSeam::QueueFileDialog(WAnswer{true, {"/d/brdc1210.97n"}});
+    click(ID_BroadcastEphemeris);
     WTestSeam::QueueFileDialog(WAnswer{true, {"/d/a.97o", "/d/b.97o", "/d/c.97o"}});
     click(ID_ObservationFiles);
     WTestSeam::QueueFileDialog(WAnswer{true, {"/e/igs.sp3"}});

@@ -165,6 +165,40 @@ TEST_F(MainFormTest, ChoosingAgainResetsTheStepsOfTheJob) {
     EXPECT_EQ(fs::current_path(), other);
 }
 
+// A directory without kolvane.big starts a new job: no file of the previous job stays
+// behind unchecked, to be written by the next summary.
+TEST_F(MainFormTest, NewJobKeepsNoFileOfThePreviousOne) {
+    const char* cases[] = {"read back", "chosen"};
+    for (const char* name : cases) {
+        SCOPED_TRACE(name);
+        fs::path first = root / (std::string("first-") + name), second = root / "second";
+        fs::create_directories(first);
+        fs::remove_all(second);
+        fs::create_directories(second);
+        if (name == cases[0]) {
+            write(first / "kolvane.big", storedJob);
+            chooseDirectory(first);
+        } else {
+            chooseDirectory(first);
+            WTestSeam::QueueFileDialog(WAnswer{true, {"/nav/brdc1210.97n"}});
+            click(ID_BroadcastEphemeris);
+            WTestSeam::QueueFileDialog(WAnswer{true, {"/eph/igs.sp3"}});
+            click(ID_PreciseEphemeris);
+            click(ID_InputFileSummary);
+        }
+        ASSERT_EQ(form->PreciseFlag, 1);
+        chooseDirectory(second);
+        EXPECT_EQ(checkedItems(), Ids({1001, 1011}));
+        EXPECT_EQ(form->BroadcastFile.str(), "");
+        EXPECT_EQ(form->PreciseFile.str(), "");
+        EXPECT_EQ(form->PreciseFlag, 0);
+        click(ID_InputFileSummary);
+        EXPECT_EQ(slurp(second / "kolvane.big"), blanks78 + "\n" + blanks78 +
+                                                     "\n    30    15    0  0  1  1   0\n\n\n"
+                                                     "  1  0  1  1  1  1  1\n");
+    }
+}
+
 namespace {
 
 struct RenameCase {

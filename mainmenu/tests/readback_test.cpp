@@ -1,0 +1,419 @@
+// Reading kolvane.big back: every control file that the merge runs comes back as the job
+// that the merge runs, and the input file summary writes that job again.
+#include "mainform_fixture.h"
+
+#include <map>
+#include <regex>
+
+using namespace mainmenu;
+using Ids = std::vector<int>;
+
+namespace {
+
+const std::string head = "exampl\n2021 1 1 0 0 0 2021 1 1 1 59 30\n";
+const std::string stations = "delf0010.21o\nwsra0010.21o\nbrdc0010.21n\n";
+const std::string bigCaption = " WARNING: kolvane.big does not hold the lines of its job !!";
+const std::string countCaption = " WARNING: The merge takes at most 150 RINEX observation files !!";
+
+// Each line's LF made CR LF.
+std::string crlf(const std::string& text) {
+    std::string out;
+    for (char c : text)
+        out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return out;
+}
+
+// What a run of the merge produced, with the clock times and the echo of its control file
+// taken out: the same job gives the same text.
+std::map<std::string, std::string> jobOutputs(const fs::path& dir) {
+    static const std::regex clock(R"(\d\d/\d\d/\d\d \d\d:\d\d(:\d\d\.\d\d)?\r?$)",
+                                  std::regex::multiline);
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        const std::string name = entry.path().filename().string();
+        if (name == "kolvane.inp")
+            continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        std::string text = s.str();
+        if (std::size_t echo = text.find(" INPUT VALUES FROM kolvane.inp:");
+            echo != std::string::npos)
+            text.erase(echo, text.find("\r\n\r\n", echo) - echo);
+        files[name] = std::regex_replace(text, clock, "<clock>");
+    }
+    return files;
+}
+
+} // namespace
+
+class ReadBackTest : public MainFormTest {
+  protected:
+    // Runs the merge on control as its kolvane.inp beside the example job's files.
+    std::map<std::string, std::string> runMerge(const std::string& name,
+                                                const std::string& control) const {
+        const fs::path run = root / name;
+        fs::remove_all(run);
+        fs::create_directories(run);
+        for (const char* f : {"delf0010.21o", "wsra0010.21o", "brdc0010.21n", "igs21385.sp3",
+                              "delf.pom", "wsra.pom"})
+            fs::copy_file(fs::path(EXAMPLES_DIR) / f, run / f);
+        write(run / "kolvane.inp", control);
+        const std::string command = "cd '" + run.string() + "' && timeout 60 '" + KOLVANE_PROGRAM +
+                                    "' > console.txt 2>&1 < /dev/null";
+        EXPECT_EQ(std::system(command.c_str()), 0);
+        return jobOutputs(run);
+    }
+    Ids plotFlags() const { return Ids(form->PlotFlags, form->PlotFlags + 7); }
+    Ids excluded() const {
+        return Ids(form->ExcludedSatellites, form->ExcludedSatellites + form->ExcludedCount);
+    }
+};
+
+namespace {
+
+struct RunCase {
+    const char* name;
+    std::string big;
+    std::string precise;
+    int preciseFlag;
+    Ids flags, excluded;
+    bool written; // as zephnt writes it: the summary writes it again byte for byte
+};
+
+const Ids all1 = {1, 1, 1, 1, 1, 1, 1};
+
+const RunCase runCases[] = {
+    {"the example job",
+     head + "30 15 2 0 1 1 0\n" + stations + "1 1 1 1 1 1 1\n",
+     "",
+     0,
+     all1,
+     {},
+     false},
+    {"the example job with other plot flags",
+     head + "30 15 2 0 1 1 0\n" + stations + "1 0 1 0 0 1 1\n",
+     "",
+     0,
+     {1, 0, 1, 0, 0, 1, 1},
+     {},
+     false},
+    {"CR LF line ends",
+     crlf(head + "30 15 2 0 1 1 1 23\n" + stations + "1 1 0 1 1 1 1\n"),
+     "",
+     0,
+     {1, 1, 0, 1, 1, 1, 1},
+     {23},
+     false},
+    {"line 3 separated by ;",
+     head + "30;15;2;0;1;1;2;5;7\n" + stations + "\n1;1;1;1;1;1;1\n",
+     "",
+     0,
+     all1,
+     {5, 7},
+     false},
+    {"line 3 separated by $",
+     head + "30$15$2$0$1$1$1$23\n" + stations + "1 $0$1$1$1$1$1\n",
+     "",
+     0,
+     {1, 0, 1, 1, 1, 1, 1},
+     {23},
+     false},
+    {"line 3 of mixed separators",
+     head + " 30 ;15$ 2;;0 $1 1 1 ;23\n" + stations + "1 1 1 1 1 1 1\n",
+     "",
+     0,
+     all1,
+     {23},
+     false},
+    {"broadcast run passing over a one-word precise line",
+     head + "30 15 2 0 1 1 0\n" + stations + "igs21385.sp3\n1 1 1 1 1 1 1\n",
+     "",
+     0,
+     all1,
+     {},
+     false},
+    {"broadcast run with a blank precise line",
+     head + "30 15 2 0 1 1 0\n" + stations + "    \n1 1 1 1 1 1 1\n",
+     "",
+     0,
+     all1,
+     {},
+     false},
+    {"broadcast run as zephnt writes it",
+     head + "    30    15    2  0  1  1   1 23\n" + stations + "\n  1  0  1  1  1  1  1\n",
+     "",
+     0,
+     {1, 0, 1, 1, 1, 1, 1},
+     {23},
+     true},
+    {"precise run as zephnt writes it",
+     head + "    30    15    2  1  1  1   2  5  7\n" + stations + "igs21385.sp3\n" +
+         "  1  1  1  1  1  1  1\n",
+     "igs21385.sp3",
+     1,
+     all1,
+     {5, 7},
+     true},
+    {"precise run, CR LF",
+     crlf(head + "30 15 2 1 1 1 0\n" + stations + "igs21385.sp3\n" + "1 1 1 1 1 1 1\n"),
+     "igs21385.sp3",
+     1,
+     all1,
+     {},
+     false},
+    {"precise flag 0.6 rounds to a precise run",
+     head + "30 15 2 0.6 1 1 0\n" + stations + "igs21385.sp3\n1 1 1 1 1 1 1\n",
+     "igs21385.sp3",
+     1,
+     all1,
+     {},
+     false},
+    {"precise flag 0.4 rounds to a broadcast run",
+     head + "30 15 2 0.4 1 1 0\n" + stations + "1 1 1 1 1 1 1\n",
+     "",
+     0,
+     all1,
+     {},
+     false},
+    {"negative precise flag: no precise line",
+     head + "30 15 2 -1 1 1 0\n" + stations + "1 1 1 1 1 1 1\n",
+     "",
+     0,
+     all1,
+     {},
+     false},
+    {"station count 2.4, interval 30.0",
+     head + "30.0 15 2.4 0 1 1 0\n" + stations + "1 1 1 1 1 1 1\n",
+     "",
+     0,
+     all1,
+     {},
+     false},
+    {"no observation database",
+     head + "30 15 2 0 0 1 0\n" + stations + "1 1 1 1 1 1 1\n",
+     "",
+     0,
+     all1,
+     {},
+     false},
+    {"line 3 ends after the station count",
+     head + "30 15 2\n" + stations + "1 1 1 1 1 1 1\n",
+     "",
+     0,
+     all1,
+     {},
+     false},
+    {"plot flags cut towards zero",
+     head + "30 15 2 0 1 1 0\n" + stations + "1.9 -0.5 1 1 1 1 1\n",
+     "",
+     0,
+     {1, 0, 1, 1, 1, 1, 1},
+     {},
+     false},
+    {"excluded count above the satellites given",
+     head + "30 15 2 0 1 1 3 5 7\n" + stations + "1 1 1 1 1 1 1\n",
+     "",
+     0,
+     all1,
+     {5, 7},
+     false},
+    {"excluded satellites rounded, one out of range",
+     head + "30 15 2 0 1 1 3 4.6 80 7\n" + stations + "1 1 1 1 1 1 1\n",
+     "",
+     0,
+     all1,
+     {5, 80, 7},
+     false},
+    {"satellites after column 132 are not read",
+     head + "30 15 2 0 1 1 3 5 7" + std::string(113, ' ') + "9\n" + stations + "1 1 1 1 1 1 1\n",
+     "",
+     0,
+     all1,
+     {5, 7},
+     false},
+    {"lines after the plot flags",
+     head + "30 15 2 0 1 1 0\n" + stations + "1 1 1 1 1 1 1\nmore\n2 2 2\n",
+     "",
+     0,
+     all1,
+     {},
+     false},
+    {"last line without a line end",
+     head + "30 15 2 0 1 1 0\n" + stations + "1 0 1 1 1 1 1",
+     "",
+     0,
+     {1, 0, 1, 1, 1, 1, 1},
+     {},
+     false},
+};
+
+} // namespace
+
+TEST_F(ReadBackTest, ControlFilesTheMergeRunsComeBackAsItsJob) {
+    if (std::string(KOLVANE_PROGRAM).empty())
+        GTEST_SKIP() << "the merge program is not part of this build";
+    for (const RunCase& c : runCases) {
+        SCOPED_TRACE(c.name);
+        // The previous job, a precise run, leaves nothing behind.
+        write(out / "kolvane.big", storedJob);
+        chooseDirectory(out);
+        const fs::path dir = root / "job";
+        fs::create_directories(dir);
+        write(dir / "kolvane.big", c.big);
+        WTestSeam::ClearShown();
+        chooseDirectory(dir);
+        EXPECT_TRUE(boxCaptions().empty());
+        EXPECT_EQ(form->DatabaseLine.str(), "exampl");
+        EXPECT_EQ(form->StartStopLine.str(), "2021 1 1 0 0 0 2021 1 1 1 59 30");
+        EXPECT_EQ(form->Interval, 30);
+        EXPECT_EQ(form->ElevationCutoff, 15);
+        ASSERT_EQ(form->ObservationCount, 2);
+        EXPECT_EQ(form->ObservationFiles[0].str(), "delf0010.21o");
+        EXPECT_EQ(form->ObservationFiles[1].str(), "wsra0010.21o");
+        EXPECT_EQ(form->BroadcastFile.str(), "brdc0010.21n");
+        EXPECT_EQ(form->PreciseFile.str(), c.precise);
+        EXPECT_EQ(form->PreciseFlag, c.preciseFlag);
+        EXPECT_EQ(plotFlags(), c.flags);
+        EXPECT_EQ(excluded(), c.excluded);
+        Ids checked = {1001, 1003, 1005, 1015};
+        if (!c.precise.empty())
+            checked = {1001, 1003, 1005, 1007, 1015};
+        EXPECT_EQ(checkedItems(), checked);
+
+        click(ID_InputFileSummary);
+        const std::string written = slurp(dir / "kolvane.big");
+        if (c.written) {
+            EXPECT_EQ(written, c.big);
+        }
+        // The merge runs the written file as the same job as the file read back.
+        const auto asRead = runMerge("as-read", c.big), asWritten = runMerge("as-written", written);
+        EXPECT_NE(asRead.at("console.txt").find("NORMAL TERMINATION"), std::string::npos)
+            << asRead.at("console.txt");
+        EXPECT_EQ(asRead.at("kolvane.sum").find("PRECISE EPHEMERIS FLAG IS OFF") ==
+                      std::string::npos,
+                  c.preciseFlag > 0);
+        EXPECT_EQ(asWritten, asRead) << written;
+        fs::remove_all(dir);
+    }
+}
+
+namespace {
+
+struct BrokenCase {
+    const char* name;
+    std::string big;
+    std::string fault;
+};
+
+std::string observationLines(int n) {
+    std::string lines;
+    for (int i = 0; i < n; ++i)
+        lines += "/obs/s" + std::to_string(1000 + i) + ".21o\n";
+    return lines;
+}
+
+const BrokenCase brokenCases[] = {
+    {"empty file", "", "ends before line 1 (DATABASE NAME)"},
+    {"ends after the start and stop", head, "ends before line 3 (INTERVAL,ETC.)"},
+    {"ends within the observation lines", head + "30 15 2 0 1 1 0\ndelf0010.21o\n",
+     "ends before line 5 (RINEX FILES)"},
+    {"ends before the navigation line", head + "30 15 2 0 1 1 0\ndelf0010.21o\nwsra0010.21o\n",
+     "ends before line 6 (BROADCAST FILE)"},
+    {"broadcast run ending after the navigation line", head + "30 15 2 0 1 1 0\n" + stations,
+     "ends before line 7 (PLOT FLAGS)"},
+    {"the same with CR LF", crlf(head + "30 15 2 0 1 1 0\n" + stations),
+     "ends before line 7 (PLOT FLAGS)"},
+    {"broadcast run ending after a one-word line",
+     head + "30 15 2 0 1 1 0\n" + stations + "igs21385.sp3\n", "ends before line 8 (PLOT FLAGS)"},
+    {"station count one above the lines", head + "30 15 3 0 1 1 0\n" + stations + "1 1 1 1 1 1 1\n",
+     "ends before line 8 (PLOT FLAGS)"},
+    {"station count far above the lines", head + "30 15 1e9 0 1 1 0\n" + stations,
+     "ends before line 7 (RINEX FILES)"},
+    {"203 stations named, 200 lines",
+     head + "30 15 203 0 1 1 0\n" + observationLines(200) + "brdc0010.21n\n1 1 1 1 1 1 1\n",
+     "ends before line 206 (RINEX FILES)"},
+    {"precise run without a precise line",
+     head + "30 15 2 1 1 1 0\n" + stations + "1 1 1 1 1 1 1\n",
+     "holds more than one word on line 7 (PRECISE EPHEMERIS)"},
+    {"precise run ending after the precise line",
+     head + "30 15 2 1 1 1 0\n" + stations + "igs21385.sp3\n", "ends before line 8 (PLOT FLAGS)"},
+    {"station count one below the lines in a precise run",
+     head + "30 15 1 1 1 1 0\n" + stations + "igs21385.sp3\n1 1 1 1 1 1 1\n",
+     "holds fewer than seven numbers on line 7 (PLOT FLAGS)"},
+    {"six plot flags", head + "30 15 2 0 1 1 0\n" + stations + "1 1 1 1 1 1\n",
+     "holds fewer than seven numbers on line 7 (PLOT FLAGS)"},
+    // A line without a blank is one word: the merge takes it for the optional precise line.
+    {"plot flags separated by ; after the navigation line",
+     head + "30 15 2 0 1 1 0\n" + stations + "1;1;1;1;1;1;1\n", "ends before line 8 (PLOT FLAGS)"},
+    {"plot flags separated by tabs", head + "30 15 2 0 1 1 0\n" + stations + "1\t1\t1\t1\n",
+     "ends before line 8 (PLOT FLAGS)"},
+};
+
+} // namespace
+
+TEST_F(ReadBackTest, FileWithoutTheLinesOfItsJobIsReportedAndNotReadIntoItsItems) {
+    for (const BrokenCase& c : brokenCases) {
+        SCOPED_TRACE(c.name);
+        write(out / "kolvane.big", storedJob);
+        chooseDirectory(out);
+        const fs::path dir = root / "job";
+        fs::create_directories(dir);
+        write(dir / "kolvane.big", c.big);
+        WTestSeam::ClearShown();
+        chooseDirectory(dir);
+        EXPECT_EQ(boxCaptions(), std::vector<std::string>{bigCaption});
+        EXPECT_EQ(lastBox().text, (dir / "kolvane.big").string() + " " + c.fault +
+                                      ": its files and plot flags are not read.");
+        EXPECT_EQ(lastBox().style, WMBOk);
+        EXPECT_EQ(form->ObservationCount, 0);
+        EXPECT_EQ(form->BroadcastFile.str(), "");
+        EXPECT_EQ(form->PreciseFile.str(), "");
+        EXPECT_EQ(plotFlags(), Ids(7, 0));
+        EXPECT_EQ(checkedItems(), Ids({1001, 1011, 1015}));
+        if (!std::string(KOLVANE_PROGRAM).empty()) {
+            // The merge does not run it either.
+            const auto run = runMerge("as-read", c.big);
+            EXPECT_EQ(run.at("console.txt").find("NORMAL TERMINATION"), std::string::npos);
+        }
+        fs::remove_all(dir);
+    }
+}
+
+// The job holds 200 paths and the merge takes 150 stations: a file naming more is read
+// with its later lines in their places, and the user is told how many it names.
+TEST_F(ReadBackTest, MoreObservationLinesThanTheMergeTakesAreReported) {
+    for (int named : {150, 151, 200, 201, 203, 260}) {
+        SCOPED_TRACE(named);
+        const int held = std::min(named, 200);
+        write(out / "kolvane.big", head + "30 15 " + std::to_string(named) + " 1 1 1 1 23\n" +
+                                       observationLines(named) +
+                                       "/nav/brdc0010.21n\n/eph/igs21385.sp3\n1 0 1 1 0 1 1\n");
+        WTestSeam::ClearShown();
+        chooseDirectory(out);
+        ASSERT_EQ(form->ObservationCount, held);
+        for (int i = 0; i < held; ++i)
+            ASSERT_EQ(form->ObservationFiles[i].str(),
+                      "/obs/s" + std::to_string(1000 + i) + ".21o");
+        EXPECT_EQ(form->BroadcastFile.str(), "/nav/brdc0010.21n");
+        EXPECT_EQ(form->PreciseFile.str(), "/eph/igs21385.sp3");
+        EXPECT_EQ(form->PreciseFlag, 1);
+        EXPECT_EQ(plotFlags(), Ids({1, 0, 1, 1, 0, 1, 1}));
+        EXPECT_EQ(excluded(), Ids({23}));
+        EXPECT_EQ(checkedItems(), Ids({1001, 1003, 1005, 1007, 1015}));
+        if (named <= 150) {
+            EXPECT_TRUE(boxCaptions().empty());
+        } else {
+            EXPECT_EQ(boxCaptions(), std::vector<std::string>{countCaption});
+            EXPECT_EQ(lastBox().text, std::to_string(named) + " files are named in " +
+                                          (out / "kolvane.big").string() + ", the job holds " +
+                                          std::to_string(held) + ".");
+            EXPECT_EQ(lastBox().style, WMBOk);
+        }
+        click(ID_InputFileSummary);
+        EXPECT_EQ(slurp(out / "kolvane.big"),
+                  head + "    30    15  " + std::to_string(held) + "  1  1  1   1 23\n" +
+                      observationLines(held) +
+                      "/nav/brdc0010.21n\n/eph/igs21385.sp3\n  1  0  1  1  0  1  1\n");
+    }
+}
