@@ -6,6 +6,8 @@
 #include "words.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <iomanip>
 #include <limits>
 #include <sstream>
@@ -40,24 +42,59 @@ int nearest(double v) {
     return truncated(v < 0 ? v - 0.5 : v + 0.5);
 }
 
+// A number in general notation with 2 significant digits, or with as many more as it needs
+// to read back as the same value: 120 stays 1.2e+02, 125 does not become 120.
+std::string general(double v) {
+    std::string text;
+    for (int digits = 2; digits <= 17; ++digits) {
+        std::ostringstream s;
+        s << std::setprecision(digits) << v;
+        text = s.str();
+        if (!std::isfinite(v) || std::strtod(text.c_str(), nullptr) == v)
+            break;
+    }
+    return text;
+}
+
+// Appends text right-aligned in width columns; text as wide as that or wider gets a blank
+// before it where another item precedes it, so that the merge still reads it as a word of
+// its own.
+void column(std::string& line, const std::string& text, int width) {
+    const std::size_t w = std::size_t(width);
+    if (text.size() < w)
+        line.append(w - text.size(), ' ');
+    else if (!line.empty())
+        line += ' ';
+    line += text;
+}
+
+void column(std::string& line, int value, int width) {
+    column(line, std::to_string(value), width);
+}
+
 } // namespace
 
 std::string intervalLine(double interval, double cutoff, int stations, int preciseFlag,
                          int excludedCount, const int* excluded, std::array<int, 2> databaseFlags) {
-    std::ostringstream s;
-    s << std::setprecision(2) << std::setw(6) << interval << std::setw(6) << cutoff << std::setw(5)
-      << stations << std::setw(3) << preciseFlag << std::setw(3) << databaseFlags[0] << std::setw(3)
-      << databaseFlags[1] << ' ' << std::setw(3) << excludedCount;
+    std::string s;
+    column(s, general(interval), 6);
+    column(s, general(cutoff), 6);
+    column(s, stations, 5);
+    column(s, preciseFlag, 3);
+    column(s, databaseFlags[0], 3);
+    column(s, databaseFlags[1], 3);
+    s += ' ';
+    column(s, excludedCount, 3);
     for (int i = 0; i < excludedCount; ++i)
-        s << std::setw(3) << excluded[i];
-    return s.str();
+        column(s, excluded[i], 3);
+    return s;
 }
 
 std::string plotFlagsLine(const int* plotFlags) {
-    std::ostringstream s;
+    std::string s;
     for (int i = 0; i < 7; ++i)
-        s << std::setw(3) << plotFlags[i];
-    return s.str();
+        column(s, plotFlags[i], 3);
+    return s;
 }
 
 void writeControlValues(std::ostream& out, const mainmenu& form) {

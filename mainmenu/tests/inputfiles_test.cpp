@@ -35,6 +35,22 @@ TEST(ControlValues, IntervalLineFollowsTheFixedColumns) {
     EXPECT_EQ(plotFlagsLine(flags), "  1  0  1  1  0  1  1");
 }
 
+// Values that two digits or the columns do not hold still come out as the words the merge
+// reads: more digits where two would change the value, a blank before a value that fills
+// its columns.
+TEST(ControlValues, ValuesBeyondTheColumnsStayWordsOfTheirOwn) {
+    const int sats[] = {5, 123456};
+    EXPECT_EQ(intervalLine(125, 12.25, 2, 0, 0, sats), "   125 12.25    2  0  1  1   0");
+    EXPECT_EQ(intervalLine(30, 0.0001, 2, 0, 0, sats), "    30 0.0001    2  0  1  1   0");
+    EXPECT_EQ(intervalLine(0.1, 1.0 / 3, 2, 0, 0, sats),
+              "   0.1 0.3333333333333333    2  0  1  1   0");
+    EXPECT_EQ(intervalLine(30, 15, 123456, 1000, 0, sats, {-10, 1}),
+              "    30    15 123456 1000 -10  1   0");
+    EXPECT_EQ(intervalLine(30, 15, 2, 0, 2, sats), "    30    15    2  0  1  1   2  5 123456");
+    const int flags[] = {1, 1000, -10, 1, 0, 1, 1};
+    EXPECT_EQ(plotFlagsLine(flags), "  1 1000 -10  1  0  1  1");
+}
+
 TEST_F(MainFormTest, FileDialogsStartInTheOutputDirectoryWithTheirFilters) {
     chooseDirectory(out);
     WTestSeam::ClearShown();

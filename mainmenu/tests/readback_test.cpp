@@ -250,6 +250,26 @@ const RunCase runCases[] = {
 
 } // namespace
 
+// An interval and a cut-off that two significant digits do not hold are written back whole:
+// the merge runs the written file as the job read back, not at 120 s and 12 degrees.
+TEST_F(ReadBackTest, IntervalAndCutoffOfMoreDigitsAreWrittenBackWhole) {
+    if (std::string(KOLVANE_PROGRAM).empty())
+        GTEST_SKIP() << "the merge program is not part of this build";
+    const fs::path dir = root / "job";
+    fs::create_directories(dir);
+    const std::string big = head + "125 12.25 2 0 1 1 0\n" + stations + "1 1 1 1 1 1 1\n";
+    write(dir / "kolvane.big", big);
+    chooseDirectory(dir);
+    EXPECT_EQ(form->Interval, 125);
+    EXPECT_EQ(form->ElevationCutoff, 12.25);
+    click(ID_InputFileSummary);
+    const std::string written = slurp(dir / "kolvane.big");
+    EXPECT_NE(written.find("\n   125 12.25    2  0  1  1   0\n"), std::string::npos) << written;
+    const auto asRead = runMerge("as-read", big), asWritten = runMerge("as-written", written);
+    EXPECT_NE(asRead.at("console.txt").find("NORMAL TERMINATION"), std::string::npos);
+    EXPECT_EQ(asWritten, asRead);
+}
+
 TEST_F(ReadBackTest, ControlFilesTheMergeRunsComeBackAsItsJob) {
     if (std::string(KOLVANE_PROGRAM).empty())
         GTEST_SKIP() << "the merge program is not part of this build";
