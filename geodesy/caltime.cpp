@@ -100,6 +100,25 @@ void dayhms(double day, int& hours, int& minutes, double& seconds) {
     seconds = u / 1000000.0;
 }
 
+// The seconds written with ndec decimals reach 60 from 60 s less half a unit of the last
+// decimal; the test is made on the whole microseconds of dayhms, so it is exact. The minute
+// that follows is formed by hmsday, and dayhms gives that minute back with 0 seconds.
+void roundjd(int& mjd, double& fraction, int ndec) {
+    constexpr double USPERMIN = 60000000.0;
+    static constexpr double half[7] = {500000, 50000, 5000, 500, 50, 5, 0.5}; // us
+    if (!(fraction >= 0))
+        return;
+    int h, m;
+    double s;
+    dayhms(fraction, h, m, s);
+    const double us = std::round(s * 1000000.0);
+    if (h < 24 && us + half[ndec < 0 ? 0 : ndec > 6 ? 6 : ndec] < USPERMIN)
+        return;
+    const int minute = h * 60 + m + (h < 24); // of the day, the one that follows
+    mjd = satint((long long)mjd + (long long)whole(fraction) + minute / 1440);
+    fraction = hmsday(minute % 1440 / 60, minute % 60, 0.0);
+}
+
 // MJD and fraction -> 0 <= fraction < 1, to within one nanosecond.
 void normjd(int& mjd, double& fraction) {
     constexpr double eps = 1.1574074074074077e-14; // 1 ns in days

@@ -24,6 +24,13 @@ double hmsday(int hours, int minutes, double seconds);
 // Fraction of a day count -> hours, minutes, seconds, rounded to whole microseconds.
 void dayhms(double day, int& hours, int& minutes, double& seconds);
 
+// An epoch (MJD, fraction of day) as a writer shows it with the seconds of dayhms to ndec
+// decimals (0 to 6): when those seconds round there (halves away from zero) to 60, or dayhms
+// gives hour 24, the epoch becomes the whole minute that follows, carried on into the hour
+// and the day (and so the month and the year); every other epoch is left as it is. Negative
+// fractions are left alone.
+void roundjd(int& mjd, double& fraction, int ndec);
+
 // Brings MJD and fraction into 0 <= fraction < 1 (within one nanosecond).
 void normjd(int& mjd, double& fraction);
 

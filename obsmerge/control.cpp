@@ -2,7 +2,7 @@
 
 #include <cmath>
 #include <limits>
-#include <utility>
+#include <tuple>
 
 #include "datparse.h"
 #include "fixed.h"
@@ -20,10 +20,19 @@ namespace {
 constexpr int LUINP = LUTMP;
 constexpr int BUFLEN = 132;
 constexpr double MAXREC = 2147483647.0; // records of the epoch loop, a 32-bit count
-// Days a start or stop may fall on: from the start of GPS time, 1980-01-06, to the last day
-// a two-digit RINEX 2 year can name, 2079-12-31.
+// The instants a start or stop may name: from the start of GPS time, 1980-01-06 00:00, to
+// the end of the last day a two-digit RINEX 2 epoch year names (00-77 are 2000-2077),
+// 2077-12-31 24:00, that is MJD 80034.0.
 constexpr int MJDFIRST = 44244;
-constexpr int MJDLAST = 80763;
+constexpr int MJDEND = 80034;
+
+// Whether MJD and fraction of day lie from MJDFIRST to MJDEND, to the nanosecond to which the
+// date routines count (a time of day of 24:00 or 23:59:60 is the bound itself). The whole days
+// and the fraction are compared apart, so that a time a little past a bound counts as past it.
+bool inrun(int mjd, double frac) {
+    constexpr double eps = 1.1574074074074077e-14; // 1 ns in days
+    return (double(mjd) - MJDFIRST) + frac >= -eps && (double(mjd) - MJDEND) + frac <= eps;
+}
 
 // Cuts a real to an int towards zero; values beyond the int range stop at its ends.
 int itrunc(double v) {
@@ -110,11 +119,12 @@ void rdinp(Control& ctl, PerSta<std::string>& rnxnam, PerSv<int>& svexcl,
     ios = ldatim2(buf, BUFLEN, mjd1, frac1, mjd2, frac2);
     if (ios != 0)
         readfault(ios, 999, "START/STOP");
-    for (const auto& [mjd, end] : {std::pair{mjd1, "START"}, std::pair{mjd2, "STOP"}})
-        if (mjd < MJDFIRST || mjd > MJDLAST) {
+    for (const auto& [mjd, frac, end] :
+         {std::tuple{mjd1, frac1, "START"}, std::tuple{mjd2, frac2, "STOP"}})
+        if (!inrun(mjd, frac)) {
             errread(LUSUM, IOS_BADDATE, 999, "START/STOP");
             errmsg(LUSUM, std::string("START/STOP TIME: ") + end +
-                              " IS NOT A DATE FROM 1980-01-06 TO 2079-12-31");
+                              " IS NOT A TIME FROM 1980-01-06 00:00 TO THE END OF 2077-12-31");
             endpgm(LUSUM, IOS_BADDATE);
         }
     ctl.tstart = mjd1 + frac1;

@@ -8,8 +8,8 @@ namespace obsmerge {
 // or below, one that does not move the epoch on, or a span of more than 2147483647 records.
 inline constexpr int IOS_BADINTERVAL = 124;
 
-// Status of a start or stop that is no day from 1980-01-06 to 2079-12-31; negative, as the
-// codes of a start/stop line that is not a start and a stop.
+// Status of a start or stop that is no time from 1980-01-06 00:00 to the end of 2077-12-31;
+// negative, as the codes of a start/stop line that is not a start and a stop.
 inline constexpr int IOS_BADDATE = -24;
 
 // Reads the control file on unit 10 into the control values, the RINEX file lines and

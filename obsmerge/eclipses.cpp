@@ -37,24 +37,17 @@ double turns(double x) {
     }
 }
 
-// Date and time of a tday, the seconds rounded to whole seconds; the carry stops at the
-// hour, so a time just before midnight shows as hour 24 of the same day.
+// Date and time of a tday, the seconds rounded to whole seconds; seconds that round to 60
+// are the next minute, carried on into the hour, the day, the month and the year.
 struct Clock {
     int year, month, day, hour, minute, second;
 };
 
 Clock clockof(double t) {
-    const EpochCal e = epochcal(t);
-    Clock c{e.year, e.month, e.day, e.hour, e.minute, int(std::lround(e.sec))};
-    if (c.second == 60) {
-        c.second = 0;
-        ++c.minute;
-    }
-    if (c.minute == 60) {
-        c.minute = 0;
-        ++c.hour;
-    }
-    return c;
+    EpochCal e = epochcal(t);
+    roundjd(e.mjd, e.frac, 0);
+    e = epochcal(e.mjd, e.frac);
+    return Clock{e.year, e.month, e.day, e.hour, e.minute, int(std::lround(e.sec))};
 }
 
 // Time of a passage group: hour in 4 columns, minute and second in 2.

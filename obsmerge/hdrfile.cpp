@@ -15,9 +15,12 @@ using namespace geodesy;
 
 namespace {
 
-// "yyyy ddd  hh mm ss.ss" of a tday, split without any rounding offset.
+// "yyyy ddd  hh mm ss.ss" of a tday, split without any rounding offset; seconds that show
+// 60.00 are the next minute.
 void putspan(std::string& s, double tday) {
-    const EpochCal c = epochcal(tday);
+    EpochCal c = epochcal(tday);
+    roundjd(c.mjd, c.frac, 2);
+    c = epochcal(c.mjd, c.frac);
     putint(s, c.year, 4);
     s += ' ';
     putint(s, c.doy, 3);

@@ -16,9 +16,12 @@ using namespace geodesy;
 
 namespace {
 
-// "ddd hh mm ss.ss" of a tday (integer part the MJD, no rounding offset).
+// "ddd hh mm ss.ss" of a tday (integer part the MJD, no rounding offset); seconds that show
+// 60.00 are the next minute.
 std::string limtime(double t) {
-    const EpochCal c = epochcal(t);
+    EpochCal c = epochcal(t);
+    roundjd(c.mjd, c.frac, 2);
+    c = epochcal(c.mjd, c.frac);
     std::string s;
     putintz(s, c.doy, 3, 3);
     s += ' ';

@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <random>
+#include <string>
+
+#include "fmtout.h"
 
 using namespace geodesy;
 
@@ -167,6 +172,162 @@ TEST(Dayhms, NegativeDayCountGivesNoPositivePart) {
         EXPECT_LE(s, 0.0);
         EXPECT_NEAR(h / 24.0 + m / 1440.0 + s / 86400, day - std::trunc(day), 2e-11);
     }
+}
+
+namespace {
+
+// The text a writer makes of an epoch with the seconds to ndec decimals (0: whole seconds,
+// halves away from zero), after roundjd when carry is set: "yyyy-mm-dd hh:mm:ss[.ddd]".
+std::string written(int mjd, double frac, int ndec, bool carry) {
+    if (carry)
+        roundjd(mjd, frac, ndec);
+    int y, mo, d, h, mi;
+    double s;
+    mjymd(mjd, y, mo, d);
+    dayhms(frac, h, mi, s);
+    char b[32];
+    std::snprintf(b, sizeof b, "%04d-%02d-%02d %02d:%02d:", y, mo, d, h, mi);
+    std::string t = b;
+    if (ndec == 0)
+        putintz(t, std::lround(s), 2, 2);
+    else
+        putfix(t, s, ndec + 3, ndec);
+    return t;
+}
+
+// The same text worked out independently: the instant in whole microseconds from MJD 0 is
+// rounded in integers to the written unit, halves up, and split by the civil calendar.
+std::string reference(long long us, int ndec) {
+    const long long unit = ndec == 0 ? 1000000 : ndec == 2 ? 10000 : 1000;
+    const long long r = (us + unit / 2) / unit * unit;
+    const long long day = r / 86400000000LL, inday = r % 86400000000LL;
+    long long y;
+    unsigned mo, d;
+    civil_from_days(day - mjd_of_unix_epoch, y, mo, d);
+    char b[48];
+    const long long sec = inday % 60000000;
+    std::snprintf(b, sizeof b,
+                  ndec == 0 ? "%04lld-%02u-%02u %02lld:%02lld:%02lld"
+                            : "%04lld-%02u-%02u %02lld:%02lld:%2lld",
+                  y, mo, d, inday / 3600000000LL, inday / 60000000 % 60, sec / 1000000);
+    std::string t = b;
+    if (ndec > 0) {
+        std::snprintf(b, sizeof b, ".%06lld", sec % 1000000);
+        t += std::string(b).substr(0, std::size_t(ndec + 1));
+    }
+    return t;
+}
+
+// MJD and fraction of an instant in whole microseconds from MJD 0.
+void split(long long us, int& mjd, double& frac) {
+    mjd = int(us / 86400000000LL);
+    const long long in = us % 86400000000LL;
+    frac = hmsday(int(in / 3600000000LL), int(in / 60000000 % 60), double(in % 60000000) / 1e6);
+}
+
+} // namespace
+
+// Instants just below (and at, and just after) the ends of minutes, hours, days, months and
+// years are written as the civil calendar rounds them, never with 60 seconds or hour 24.
+TEST(Roundjd, WrittenEpochsAgreeWithTheCivilCalendarAtEveryEdge) {
+    struct Edge {
+        int y, mo, d, h, mi; // the whole minute that begins at the edge
+    } const edges[] = {
+        {2021, 1, 1, 0, 10}, {2060, 1, 1, 0, 10}, {2021, 6, 15, 13, 0},   {2021, 6, 16, 0, 0},
+        {2021, 3, 1, 0, 0},  {2020, 2, 29, 0, 0}, {2020, 3, 1, 0, 0},     {2021, 1, 1, 0, 0},
+        {2078, 1, 1, 0, 0},  {1980, 1, 6, 0, 0},  {1999, 12, 31, 23, 59}, {2000, 1, 1, 0, 0},
+    };
+    const long long below[] = {-1,   0,    1,    2,      400,    499,    500,    501,
+                               4999, 5000, 5001, 499999, 500000, 500001, 999999, 59999999};
+    for (const Edge& e : edges)
+        for (long long off : below)
+            for (int ndec : {0, 2, 3}) {
+                const long long edge = (long long)iymdmj(e.y, e.mo, e.d) * 86400000000LL +
+                                       (e.h * 60LL + e.mi) * 60000000LL;
+                const long long us = edge - off;
+                int mjd;
+                double frac;
+                split(us, mjd, frac);
+                const std::string got = written(mjd, frac, ndec, true);
+                SCOPED_TRACE(testing::Message() << got << " from " << us << " us, " << ndec);
+                EXPECT_EQ(got, reference(us, ndec));
+                EXPECT_EQ(got.find(":60"), std::string::npos);
+                EXPECT_NE(got.substr(11, 2), "24");
+            }
+}
+
+// Within half a microsecond below a whole day, dayhms gives hour 24: the next day.
+TEST(Roundjd, HourTwentyFourIsTheNextDay) {
+    for (int ndec : {0, 2, 3, 6}) {
+        int mjd = 80033; // 2077-12-31
+        double frac = 1 - 0.4e-6 / 86400;
+        roundjd(mjd, frac, ndec);
+        EXPECT_EQ(mjd, 80034);
+        EXPECT_EQ(frac, 0.0);
+    }
+    int mjd = 59215;
+    double frac = 1.5; // a fraction beyond the day keeps its whole day
+    roundjd(mjd, frac, 2);
+    EXPECT_EQ(mjd, 59215);
+    EXPECT_EQ(frac, 1.5);
+    frac = 1 + hmsday(23, 59, 59.996);
+    roundjd(mjd, frac, 2);
+    EXPECT_EQ(mjd, 59217);
+    EXPECT_EQ(frac, 0.0);
+}
+
+// Every minute of the day that a carry lands on is written back as that minute with 0 s.
+TEST(Roundjd, EveryMinuteOfTheDayIsReachedExactly) {
+    for (int minute = 0; minute < 1440; ++minute) {
+        int mjd = 59215;
+        double frac = hmsday(minute / 60, minute % 60, 0.0) - 1e-9 / 86400;
+        if (minute == 0) {
+            mjd = 59214;
+            frac = hmsday(23, 59, 59.9999);
+        }
+        roundjd(mjd, frac, 3);
+        int h, m;
+        double s;
+        dayhms(frac, h, m, s);
+        EXPECT_EQ(mjd, 59215);
+        EXPECT_EQ(h * 60 + m, minute);
+        EXPECT_EQ(s, 0.0);
+    }
+}
+
+// Epochs away from a rounding edge are written byte for byte as without roundjd, and every
+// written epoch agrees with the civil calendar.
+TEST(Roundjd, OtherEpochsAreWrittenAsBefore) {
+    std::mt19937_64 rng(20770101);
+    const long long lo = 44244LL * 86400000000LL, hi = 80034LL * 86400000000LL;
+    std::uniform_int_distribution<long long> pick(lo, hi);
+    int carried = 0;
+    for (int k = 0; k < 60000; ++k) {
+        long long us = pick(rng);
+        if (k % 4 == 0) // a quarter near the end of a minute
+            us = us / 60000000 * 60000000 + 59990000 + us % 10000;
+        int mjd;
+        double frac;
+        split(us, mjd, frac);
+        for (int ndec : {0, 2, 3}) {
+            const long long unit = ndec == 0 ? 1000000 : ndec == 2 ? 10000 : 1000;
+            const std::string before = written(mjd, frac, ndec, false);
+            const std::string after = written(mjd, frac, ndec, true);
+            SCOPED_TRACE(testing::Message() << before << " from " << us << " us, " << ndec);
+            // A tie (half a unit of the last decimal) is a rounding edge: the written digits
+            // round the seconds' double, roundjd the whole microseconds, halves up.
+            const bool tie = us % unit == unit / 2;
+            // (the ties at the end of a minute are in the table of edges above).
+            carried += before.find(":60") != std::string::npos;
+            if (tie)
+                continue;
+            if (before.find(":60") == std::string::npos) {
+                EXPECT_EQ(after, before);
+            }
+            EXPECT_EQ(after, reference(us, ndec));
+        }
+    }
+    EXPECT_GT(carried, 300);
 }
 
 TEST(Normjd, NormalForm) {

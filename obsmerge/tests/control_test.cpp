@@ -305,9 +305,10 @@ std::set<std::string> names(const e2e::Job& job) {
 
 } // namespace
 
-// A start or a stop that is no day of GPS time a RINEX 2 file can name is refused right
-// after line 2, in every layout of the line, before any file but the summary is opened.
-TEST(ControlFile, AStartOrStopOutsideTheDaysOfTheRunIsRefused) {
+// A start or a stop that is no instant of GPS time a RINEX 2 epoch can name is refused right
+// after line 2, in every layout of the line, before any file but the summary is opened: the
+// day and the time of day together count, also where the time carries into the next day.
+TEST(ControlFile, AStartOrStopOutsideTheTimesOfTheRunIsRefused) {
     struct Case {
         const char* startstop;
         const char* end;
@@ -327,10 +328,28 @@ TEST(ControlFile, AStartOrStopOutsideTheDaysOfTheRunIsRefused) {
         {"2999 1 2999 2", "START"},
         {"-1e12 1 -1e12 2", "START"},
         {"1980 1 5 23 59 59 2021 1 1 0 0 0", "START"},
-        {"79 12 31 2021 1 1", "START"}, // 79 is 1979
+        {"1980 1 5 23 59 59.9999 2021 1 1 0 0 0", "START"},
+        {"1980 5 23 59 59.9999 2021 1 0 0 0", "START"}, // day of year
+        {"80 1 5 23 59 30 2021 1 1 0 0 0", "START"},
+        {"79 12 31 2021 1 1", "START"},           // 79 is 1979
+        {"78 1 1 0 0 0 2021 1 1 0 0 0", "START"}, // 78 is 1978
         {"2021 1 1 0 0 0 2080 1 1 0 0 0", "STOP"},
         {"2021 1 2080 1", "STOP"},
-        {"2021 1 1 0 0 0 2079 12 32 0 0 0", "STOP"}, // carried into 2080
+        {"2021 1 1 0 0 0 2079 12 32 0 0 0", "STOP"},
+        {"2021 1 1 0 0 0 2079 12 31 24 60 60", "STOP"},
+        {"2078 1 1 0 0 0 2079 12 31 23 59 30", "STOP"},
+        {"2078 1 1 0 0 0.001 2078 1 1 0 0 0", "START"},
+        {"2021 1 1 0 0 0 78 1 1 0 0 0.0000001", "STOP"}, // 78 is 1978
+        {"2021 1 1 0 0 0 2078 1 1 0 0 0.0000001", "STOP"},
+        {"2021 1 1 0 0 0 2077 12 31 24 0 0.001", "STOP"},
+        {"2021 1 1 0 0 0 77 12 31 23 60 0.5", "STOP"},
+        {"2021 1 1 0 0 0 2077 12 31 24 1 0", "STOP"},
+        {"2021 1 1 0 0 0 2077 12 32 0 0 1", "STOP"}, // carried into 2078
+        {"2021 1 1 0 0 0 2077 11 62 0 0 1", "STOP"}, // carried into 2078
+        {"2021 1 0 0 0 2077 365 24 0 0.5", "STOP"},  // day of year
+        {"2021 1 0 0 0 2077 366 0 0 0.01", "STOP"},
+        {"2021 1 2078 2", "STOP"},
+        {"2021 1 1 2078 1 2", "STOP"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.startstop);
@@ -344,7 +363,7 @@ TEST(ControlFile, AStartOrStopOutsideTheDaysOfTheRunIsRefused) {
         const std::vector<std::string> errors = {
             " ERROR: IOSTAT=  -24 READING LU=999, \"START/STOP\".",
             std::string(" ERROR: START/STOP TIME: ") + c.end +
-                " IS NOT A DATE FROM 1980-01-06 TO 2079-12-31."};
+                " IS NOT A TIME FROM 1980-01-06 00:00 TO THE END OF 2077-12-31."};
         const std::string term = " TERMINATION WITH IOS=  -24 AT MM/DD/YY HH:MM";
         EXPECT_EQ(e2e::masked(r.console),
                   (std::vector<std::string>{errors[0], errors[1], "", term, "1"}));
@@ -357,15 +376,38 @@ TEST(ControlFile, AStartOrStopOutsideTheDaysOfTheRunIsRefused) {
     }
 }
 
-// The first and last days of the run's range, and a day of the month carried into the next
-// month, are taken.
-TEST_F(Rdinp, TheDaysOfTheRunAreTakenToTheirEnds) {
-    read("db\n1980 1 6 0 0 0 2079 12 31 23 59 30\n30 15 0 0 1 1 0\nn.21n\n0 0 0 0 0 0 0\n");
-    EXPECT_DOUBLE_EQ(ctl.tstart, 44244.0);
-    EXPECT_NEAR(ctl.tstop, 80763.0 + (86400.0 - 30) / 86400, 1e-9);
-    read("db\n2021 1 400 2021 2 1\n30 15 0 0 1 1 0\nn.21n\n0 0 0 0 0 0 0\n");
-    EXPECT_DOUBLE_EQ(ctl.tstart, 59215.0 + 399); // 4 February 2022
-    EXPECT_DOUBLE_EQ(ctl.tstop, 59246.0);
+// The first and the last instant of the run's range are taken in every layout, also where
+// the time of day carries into the next day, and so is a day of the month carried into the
+// next month.
+TEST_F(Rdinp, TheTimesOfTheRunAreTakenToTheirEnds) {
+    constexpr double FIRST = 44244.0, END = 80034.0; // 1980-01-06 00:00, 2078-01-01 00:00
+    struct Case {
+        const char* startstop;
+        double tstart, tstop;
+    } cases[] = {
+        {"1980 1 6 0 0 0 2077 12 31 23 59 30", FIRST, END - 30 / 86400.0},
+        {"80 1 6 77 12 31", FIRST, END - 1},
+        {"1980 6 2077 365", FIRST, END - 1},
+        {"1980 1 5 24 0 0 2077 12 31 24 0 0", FIRST, END},
+        {"1980 1 5 23 60 0 2077 12 31 23 60 0", FIRST, END},
+        {"1980 1 5 23 59 60 2077 12 31 23 59 60", FIRST, END},
+        {"1980 5 24 0 0 2077 365 24 0 0", FIRST, END},
+        {"1980 6 0 0 0 2078 1 0 0 0", FIRST, END},
+        {"1980 1 6 2078 1 1", FIRST, END},
+        {"1980 6 2078 1", FIRST, END},
+        {"1980 6 2077 366", FIRST, END},
+        {"1980 0 6 2077 12 32", FIRST, END},
+        {"1979 12 37 0 0 0 2078 0 1 0 0 0", FIRST, END},
+        {"2021 1 400 2021 2 1", 59215.0 + 399, 59246.0}, // 4 February 2022
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.startstop);
+        read(std::string("db\n") + c.startstop + "\n30 15 0 0 1 1 0\nn.21n\n0 0 0 0 0 0 0\n");
+        EXPECT_NEAR(ctl.tstart, c.tstart, 1e-9);
+        EXPECT_NEAR(ctl.tstop, c.tstop, 1e-9);
+        EXPECT_LE(ctl.tstop, END);
+        EXPECT_GE(ctl.tstart, FIRST);
+    }
 }
 
 // A control file with CR LF line ends gives the run and the files of the same file with LF.

@@ -304,23 +304,33 @@ TEST_F(Summary, OnePassageLayout) {
                        "                     1:50: 0\r\n");
 }
 
-TEST_F(Summary, SecondsRoundToTheNearestAndCarryUpToTheHour) {
+TEST_F(Summary, SecondsRoundToTheNearestAndCarryIntoMinuteHourDayAndYear) {
     struct Case {
+        int y, mo, d;
         double h, m, s;
-        const char* shown;
+        const char* shown; // date and time of the start line
     };
     const Case cases[] = {
-        {12, 34, 56.49, "  12:34:56"}, {12, 34, 56.5, "  12:34:57"}, {0, 0, 0.4, "   0: 0: 0"},
-        {5, 7, 59.5, "   5: 8: 0"},    {5, 59, 59.5, "   6: 0: 0"},  {23, 59, 59.6, "  24: 0: 0"},
+        {2021, 1, 1, 12, 34, 56.49, "   2021/ 1/ 1  12:34:56"},
+        {2021, 1, 1, 12, 34, 56.5, "   2021/ 1/ 1  12:34:57"},
+        {2021, 1, 1, 0, 0, 0.4, "   2021/ 1/ 1   0: 0: 0"},
+        {2021, 1, 1, 5, 7, 59.5, "   2021/ 1/ 1   5: 8: 0"},
+        {2021, 1, 1, 5, 59, 59.5, "   2021/ 1/ 1   6: 0: 0"},
+        {2021, 1, 1, 23, 59, 59.4, "   2021/ 1/ 1  23:59:59"},
+        {2021, 1, 1, 23, 59, 59.6, "   2021/ 1/ 2   0: 0: 0"},
+        {2021, 2, 28, 23, 59, 59.5, "   2021/ 3/ 1   0: 0: 0"},
+        {2020, 2, 28, 23, 59, 59.5, "   2020/ 2/29   0: 0: 0"},
+        {2020, 12, 31, 23, 59, 59.7, "   2021/ 1/ 1   0: 0: 0"},
     };
     for (const Case& c : cases) {
         st_->nall = 1;
         st_->allsv(1) = 12;
         st_->ecln(12) = 0;
-        passage(12, 2021, 1, 1, c.h, c.m, c.s, c.h, c.m, c.s);
-        EXPECT_EQ(write(), std::string("\r\n   12   2021/ 1/ 1") + c.shown +
-                               "\r\n                  " + c.shown + "\r\n")
-            << c.h << ":" << c.m << ":" << c.s;
+        passage(12, c.y, c.mo, c.d, c.h, c.m, c.s, c.h, c.m, c.s);
+        const std::string time = std::string(c.shown).substr(13);
+        EXPECT_EQ(write(),
+                  std::string("\r\n   12") + c.shown + "\r\n                  " + time + "\r\n")
+            << c.y << "-" << c.mo << "-" << c.d << " " << c.h << ":" << c.m << ":" << c.s;
     }
 }
 
