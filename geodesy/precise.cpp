@@ -190,13 +190,12 @@ int rdsp3(int lu, int code) {
     }
 }
 
-} // namespace
-
-namespace {
+// An epoch that is a finite day inside the range that an MJD holds.
 bool inmjd(int mjd, double frac) {
     const double day = double(mjd) + frac;
     return day > -2147483648.0 && day < 2147483647.0;
 }
+
 } // namespace
 
 int setspan(double interval) {
