@@ -6,9 +6,12 @@
 
 namespace geodesy {
 
-// Sets the tabulation rate of peph from an interval in seconds; an interval that is not
-// above 0 cannot be tabulated (PEPH_BADLAYOUT).
-int setrate(double interval);
+// Sets the tabulation rate of peph from an interval in seconds once the span of the header
+// holds: an interval that is not above 0, longer than a day (86400 s) or too short for a
+// finite rate cannot be tabulated (PEPH_BADLAYOUT); a first or last epoch of peph that is
+// not a finite day inside the range of the MJD is refused (PEPH_BADEPOCH). The epochs are
+// tested as the header gives them, before any normalisation could hold them at that range.
+int setspan(double interval);
 
 // Unformatted form: the probe record (an 80-character text, three integers, three
 // doubles) that tells the form.

@@ -1,5 +1,7 @@
 #include "precise.h"
 
+#include <cmath>
+
 #include "caltime.h"
 #include "fields.h"
 #include "inteph.h"
@@ -88,7 +90,7 @@ int rdearly(int lu) {
         peph.fmjd2 = hmsday(h, mi, sec);
         ++peph.nepoch;
     }
-    if ((ios = setrate(interval)) != 0)
+    if ((ios = setspan(interval)) != 0)
         return ios;
     urewind(lu);
     ureadtext(lu, l);
@@ -173,10 +175,10 @@ int rdsp3(int lu, int code) {
             setfixed(peph.ptyp1, fldtext(l, 50, 3));
             setfixed(peph.ptyp2, fldtext(l, 58, 3));
         } else if (starts(l, "* ")) {
-            if ((ios = setrate(interval)) != 0)
-                return ios;
             peph.mjd2 = peph.mjd1;
             peph.fmjd2 = peph.fmjd1 + (peph.nepoch - 1.0) * interval / 86400.0;
+            if ((ios = setspan(interval)) != 0)
+                return ios;
             normjd(peph.mjd2, peph.fmjd2);
             peph.nsvfil = peph.nsv;
             peph.nval = 3;
@@ -188,12 +190,21 @@ int rdsp3(int lu, int code) {
     }
 }
 
+// An epoch that is a finite day inside the range that an MJD holds.
+bool inmjd(int mjd, double frac) {
+    const double day = double(mjd) + frac;
+    return day > -2147483648.0 && day < 2147483647.0;
+}
+
 } // namespace
 
-int setrate(double interval) {
-    if (!(interval > 0))
+int setspan(double interval) {
+    const double rate = 1.0 / interval;
+    if (!(interval > 0 && interval <= 86400.0 && std::isfinite(rate)))
         return PEPH_BADLAYOUT;
-    peph.rate = 1.0 / interval;
+    if (!inmjd(peph.mjd1, peph.fmjd1) || !inmjd(peph.mjd2, peph.fmjd2))
+        return PEPH_BADEPOCH;
+    peph.rate = rate;
     return 0;
 }
 

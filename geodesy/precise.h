@@ -27,7 +27,9 @@ constexpr int PEPH_SP3CP = 510, PEPH_SP3CV = 511;
 constexpr int PEPH_NOHDRVAL = -3;    // unformatted title gives no header values
 constexpr int PEPH_BADSYSTEM = -4;   // SP3 system letter or unformatted time system not known
 constexpr int PEPH_ACCFIRST = 5101;  // SP3 accuracy line before any satellite id line
-constexpr int PEPH_BADLAYOUT = 5102; // interval not above 0, or values per satellite not 3..48
+constexpr int PEPH_BADLAYOUT = 5102; // interval not above 0 or over a day, or values per
+                                     // satellite not 3..48
+constexpr int PEPH_BADEPOCH = 5103;  // first or last epoch not a finite day of the MJD range
 
 // The header of the open precise file. Epochs are MJD and day fraction in the time scale
 // of the file (the unformatted form brought from UTC to GPS time).

@@ -116,12 +116,14 @@ int rdunf(int lu) {
     setfixed(peph.frame, fldtext(t1, 36, 5) == "J2000" ? "J2000" : "B1950");
     getcel(peph.frame);
     const std::string_view tsys = fldtext(t1, 11, 4);
+    if (tsys != "UTC " && tsys != "GPST")
+        return PEPH_BADSYSTEM;
+    if ((ios = setspan(interval)) != 0)
+        return ios;
     if (tsys == "UTC ") {
         utc2gps(peph.mjdr, peph.fmjdr);
         utc2gps(peph.mjd1, peph.fmjd1);
         utc2gps(peph.mjd2, peph.fmjd2);
-    } else if (tsys != "GPST") {
-        return PEPH_BADSYSTEM;
     }
 
     // The tables follow the first MAXPSV satellites of the file; names that carry no
@@ -148,7 +150,7 @@ int rdunf(int lu) {
         peph.svlist(peph.nsv) = n;
         peph.filpos(peph.nsv) = i;
     }
-    return setrate(interval);
+    return 0;
 }
 
 int rdunfepoch(int lu, int w) {

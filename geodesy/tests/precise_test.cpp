@@ -3,8 +3,12 @@
 // test writes; the failure statuses, one broken file each.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
 #include <ostream>
 #include <vector>
 
@@ -176,12 +180,138 @@ const FaultCase FAULT_CASES[] = {
     {"sp3_no_epoch_line.sp3", IOS_EOF},
     {"sp3_bad_epoch_count.sp3", IOS_BADVALUE},
     {"sp3_zero_interval.sp3", PEPH_BADLAYOUT},
+    {"sp3_huge_interval.sp3", PEPH_BADLAYOUT},
+    {"sp3_huge_first_fraction.sp3", PEPH_BADEPOCH},
+    {"early_text_huge_interval.eph", PEPH_BADLAYOUT},
     {"sp3d_version.sp3", 0}, // read as unformatted: the probe fails
     {"early_text_bad_interval.eph", IOS_BADVALUE},
     {"no_such_file.sp3", ENOENT},
 };
 
 INSTANTIATE_TEST_SUITE_P(BrokenFiles, Faults, ::testing::ValuesIn(FAULT_CASES), byfile<FaultCase>);
+
+// The span of a text header: the interval, the first epoch's fraction and the seconds of
+// the early form's last epoch line, each replaced in one copy of a file of every form.
+// An interval must be above 0 and at most a day, the first and the last epoch finite days
+// of the MJD range; what the field reader cannot read stays a bad value. The fields that
+// the reader does not take (the SP3 week and seconds) change nothing.
+TEST(Ieph, TextHeaderSpanRefusedUnlessTabulable) {
+    enum Field { INTERVAL, FRACTION, LASTSEC, SOW };
+    const char* const FIELDNAME[] = {"interval", "first fraction", "last seconds", "week seconds"};
+    struct Base {
+        const char* file;
+        int code;
+    } bases[] = {{"sp3_no_version_letter.sp3", 300}, {"sp3a_positions.sp3", 310},
+                 {"test_input_SP3a.sp3", 311},       {"sp3b_positions.sp3", 410},
+                 {"test_input_SP3b.sp3", 411},       {"igs21385_12ep.sp3", 510},
+                 {"test_input_SP3c.sp3", 511},       {"early_text.eph", 1}};
+    struct Change {
+        Field field;
+        const char* text;
+        int status;
+    } changes[] = {
+        {INTERVAL, "1.0E+300", PEPH_BADLAYOUT},
+        {INTERVAL, "-1.0E+300", PEPH_BADLAYOUT},
+        {INTERVAL, "86400.0001", PEPH_BADLAYOUT},
+        {INTERVAL, "-900.0", PEPH_BADLAYOUT},
+        {INTERVAL, "0.0", PEPH_BADLAYOUT},
+        {INTERVAL, "1.0E-320", PEPH_BADLAYOUT},
+        {INTERVAL, "NaN", IOS_BADVALUE},
+        {INTERVAL, "inf", IOS_BADVALUE},
+        {INTERVAL, "-Infinity", IOS_BADVALUE},
+        {INTERVAL, "1.0E+999", IOS_BADVALUE},
+        {INTERVAL, "86400.0", 0},
+        {FRACTION, "1.0E+300", PEPH_BADEPOCH},
+        {FRACTION, "-1.0E+300", PEPH_BADEPOCH},
+        {FRACTION, "3.0E+9", PEPH_BADEPOCH},
+        {FRACTION, "NaN", IOS_BADVALUE},
+        {FRACTION, "-inf", IOS_BADVALUE},
+        {FRACTION, "-0.25", 0},
+        {FRACTION, "0.0", 0},
+        {LASTSEC, "1E+300", PEPH_BADEPOCH},
+        {LASTSEC, "-1E300", PEPH_BADEPOCH},
+        {LASTSEC, "NaN", 0},
+        {SOW, "NaN", 0},
+        {SOW, "1.0E+300", 0},
+    };
+    const std::string dir = scratch();
+    for (const Base& b : bases) {
+        fresh();
+        int code;
+        ASSERT_EQ(ieph(LU, data(b.file), code), 0) << b.file;
+        const PephTable sane = peph;
+        const bool early = b.code == PEPH_EARLY;
+        for (const Change& c : changes) {
+            if ((c.field == LASTSEC && !early) || (c.field == SOW && early))
+                continue;
+            SCOPED_TRACE(std::string(b.file) + " " + FIELDNAME[c.field] + " " + c.text);
+            std::vector<std::string> lines = readlines(data(b.file));
+            auto put = [&](std::size_t i, int col, int w) {
+                std::string& l = lines[i];
+                l.resize(std::max(l.size(), std::size_t(col - 1 + w)), ' ');
+                l.replace(std::size_t(col - 1), std::size_t(w),
+                          std::string(w - std::strlen(c.text), ' ') + c.text);
+            };
+            if (c.field == INTERVAL)
+                early ? put(0, 35, 12) : put(1, 25, 14);
+            else if (c.field == FRACTION)
+                early ? put(0, 53, 16) : put(1, 45, 16);
+            else if (c.field == SOW)
+                put(1, 9, 15);
+            else
+                put(lines.size() - 6, 21, 6); // the last epoch line of early_text.eph
+            const std::string path = dir + "/changed";
+            writelines(path, lines);
+            fresh();
+            code = 99;
+            const int ios = ieph(LU, path, code);
+            EXPECT_EQ(ios, c.status);
+            EXPECT_EQ(code, ios == 0 ? b.code : -1);
+            if (ios != 0)
+                continue;
+            const double interval = c.field == INTERVAL ? std::strtod(c.text, nullptr) : 900.0;
+            const double frac1 = c.field == FRACTION ? std::strtod(c.text, nullptr) : 0.0;
+            EXPECT_EQ(peph.rate, 1.0 / interval);
+            EXPECT_EQ(peph.mjd1, sane.mjd1);
+            EXPECT_EQ(peph.fmjd1, frac1);
+            const int n = c.field == LASTSEC ? sane.nepoch - 1 : sane.nepoch;
+            EXPECT_EQ(peph.nepoch, n);
+            if (early) {
+                // The early form: the last complete epoch block.
+                EXPECT_EQ(peph.mjd2, sane.mjd2);
+                EXPECT_NEAR(peph.fmjd2, sane.fmjd2 - (sane.nepoch - n) * Q, 1e-12);
+            } else {
+                // SP3: the last epoch follows from the first, the count and the interval.
+                const double last = sane.mjd1 + frac1 + (n - 1) * interval / 86400.0;
+                EXPECT_NEAR(peph.mjd2 + peph.fmjd2, last, 1e-9);
+                EXPECT_GE(peph.fmjd2, 0.0);
+                EXPECT_LT(peph.fmjd2, 1.0);
+            }
+        }
+    }
+}
+
+// An SP3 first epoch inside the MJD range whose count and interval take the last epoch
+// beyond it; one day short of that is still a span.
+TEST(Ieph, Sp3LastEpochFromCountAndIntervalInsideMjdRange) {
+    const std::string dir = scratch();
+    struct {
+        const char* frac; // first epoch MJD 59215; 12 epochs of a day
+        int status;
+    } cases[] = {{"2147424420", 0}, {"2147424425", PEPH_BADEPOCH}};
+    for (const auto& c : cases) {
+        std::vector<std::string> lines = readlines(data("igs21385_12ep.sp3"));
+        lines[1] = "## 2138 432000.00000000 86400.00000000 59215" +
+                   std::string(16 - std::strlen(c.frac), ' ') + c.frac;
+        writelines(dir + "/far.sp3", lines);
+        fresh();
+        int code;
+        EXPECT_EQ(ieph(LU, dir + "/far.sp3", code), c.status) << c.frac;
+        if (c.status == 0) {
+            EXPECT_EQ(peph.mjd2, 2147483646);
+        }
+    }
+}
 
 TEST(Ieph, AccuracyExponentZeroMarksSatelliteUnusable) {
     struct {
@@ -324,6 +454,75 @@ TEST(Ieph, UnformattedFrameTimeSystemAndCount) {
             EXPECT_EQ(peph.frame, c.cel) << c.what;
             EXPECT_EQ(celnam.name, c.cel) << c.what;
         }
+    }
+}
+
+// The span of an unformatted header: the interval and the first and last epoch as date
+// and time fields, with their values set or, for the last epoch, written over in the
+// file (its hours, bytes 169-176 of the file). Tested as the file gives them, so a UTC
+// shift cannot hold a wild epoch at the end of the MJD range.
+TEST(Ieph, UnformattedSpanRefusedUnlessTabulable) {
+    const std::string dir = scratch();
+    const double NaN = std::numeric_limits<double>::quiet_NaN();
+    const double INF = std::numeric_limits<double>::infinity();
+    struct {
+        const char* what;
+        std::function<void(UnfFile&)> change;
+        double lasthours; // written over the last epoch's hours unless 0
+        int status;
+    } cases[] = {
+        {"interval NaN", [&](UnfFile& f) { f.interval = NaN; }, 0, PEPH_BADLAYOUT},
+        {"interval +inf", [&](UnfFile& f) { f.interval = INF; }, 0, PEPH_BADLAYOUT},
+        {"interval -inf", [&](UnfFile& f) { f.interval = -INF; }, 0, PEPH_BADLAYOUT},
+        {"interval 1e300", [](UnfFile& f) { f.interval = 1e300; }, 0, PEPH_BADLAYOUT},
+        {"interval a day and a bit", [](UnfFile& f) { f.interval = 86400.001; }, 0, PEPH_BADLAYOUT},
+        {"interval -900", [](UnfFile& f) { f.interval = -900; }, 0, PEPH_BADLAYOUT},
+        {"interval 0", [](UnfFile& f) { f.interval = 0; }, 0, PEPH_BADLAYOUT},
+        {"interval without a finite rate", [](UnfFile& f) { f.interval = 5e-324; }, 0,
+         PEPH_BADLAYOUT},
+        {"interval of a day", [](UnfFile& f) { f.interval = 86400; }, 0, 0},
+        {"first hours NaN", [&](UnfFile& f) { f.firsttime[0] = NaN; }, 6, PEPH_BADEPOCH},
+        {"first minutes +inf", [&](UnfFile& f) { f.firsttime[1] = INF; }, 6, PEPH_BADEPOCH},
+        {"first seconds -inf", [&](UnfFile& f) { f.firsttime[2] = -INF; }, 6, PEPH_BADEPOCH},
+        {"first hours 1e300", [](UnfFile& f) { f.firsttime[0] = 1e300; }, 6, PEPH_BADEPOCH},
+        {"first hours -1e300", [](UnfFile& f) { f.firsttime[0] = -1e300; }, 6, PEPH_BADEPOCH},
+        {"first hours -1e300 in UTC", [](UnfFile& f) { f.firsttime[0] = -1e300, f.tsys = "UTC "; },
+         6, PEPH_BADEPOCH},
+        {"first hours NaN in UTC", [&](UnfFile& f) { f.firsttime[0] = NaN, f.tsys = "UTC "; }, 6,
+         PEPH_BADEPOCH},
+        {"first year beyond the MJD range", [](UnfFile& f) { f.first[2] = 2147483647; }, 6,
+         PEPH_BADEPOCH},
+        {"first hours -6", [](UnfFile& f) { f.firsttime[0] = -6; }, 0, 0},
+        {"first hours 0", [](UnfFile& f) { f.firsttime[0] = 0; }, 0, 0},
+        {"last hours NaN", [](UnfFile&) {}, NaN, PEPH_BADEPOCH},
+        {"last hours +inf", [](UnfFile&) {}, INF, PEPH_BADEPOCH},
+        {"last hours -1e300", [](UnfFile&) {}, -1e300, PEPH_BADEPOCH},
+        {"last hours 1e300 in UTC", [](UnfFile& f) { f.tsys = "UTC "; }, 1e300, PEPH_BADEPOCH},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        UnfFile f;
+        c.change(f);
+        const std::string path = dir + "/span.unf";
+        writeunf(path, f);
+        if (c.lasthours != 0) {
+            std::fstream io(path, std::ios::in | std::ios::out | std::ios::binary);
+            std::string b;
+            put8(b, c.lasthours);
+            io.seekp(168);
+            io.write(b.data(), 8);
+        }
+        fresh();
+        int code = 7;
+        const int ios = ieph(LU, path, code);
+        EXPECT_EQ(ios, c.status);
+        EXPECT_EQ(code, ios == 0 ? 0 : -1);
+        if (ios != 0)
+            continue;
+        EXPECT_EQ(peph.rate, 1.0 / f.interval);
+        const double first = f.firsttime[0] / 24.0;
+        EXPECT_EQ(peph.mjd1 + peph.fmjd1, 59215 + first);
+        EXPECT_NEAR(peph.mjd2 + peph.fmjd2, 59215 + first + 11 * f.interval / 86400.0, 1e-9);
     }
 }
 
