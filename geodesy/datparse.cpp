@@ -9,24 +9,11 @@ namespace geodesy {
 
 namespace {
 
-// A field value as an int, halves away from zero when round is set, else towards zero.
-// Values beyond the int range are held at its ends: the year and the day of the month are
-// never range-tested, and a wild one must not overflow on its way to iymdmj, which holds
-// a day beyond the int range at its ends too, so that no wild date lands in the calendar.
-int toint(double v, bool round) {
-    const double w = round ? std::round(v) : std::trunc(v);
-    if (w >= 2147483647.0)
-        return 2147483647;
-    if (w <= -2147483648.0)
-        return -2147483647 - 1;
-    return int(w);
-}
-
-int nint(double v) {
-    return toint(v, true);
-}
-
-// Whether toint held a value at an end of the int range: it no longer is the value written.
+// Field values become ints through nint and itrunc, which hold values beyond the int range
+// at its ends: the year and the day of the month are never range-tested, and a wild one
+// must not overflow on its way to iymdmj, which holds a day beyond the int range at its
+// ends too, so that no wild date lands in the calendar. Whether a value was held there:
+// it no longer is the value written.
 bool held(int v) {
     return v == 2147483647 || v == -2147483647 - 1;
 }
@@ -122,7 +109,7 @@ int ldatim(std::string_view text, int count, int& mjd, double& frac) {
     case 1:
         if (v[1] < 3000)
             return -23;
-        m = toint(v[1], false);
+        m = itrunc(v[1]);
         f = held(m) ? 0.0 : v[1] - m; // no fraction beyond the range
         break;
     default:

@@ -1,5 +1,7 @@
 #include "words.h"
 
+#include <cmath>
+
 #include "fields.h"
 #include "fixed.h"
 
@@ -28,7 +30,26 @@ void recase(std::string& text, int count, char from, char to) {
     }
 }
 
+// v as an int, held at the ends of the int range.
+int held(double v) {
+    if (!(v == v))
+        return 0;
+    if (v >= 2147483647.0)
+        return 2147483647;
+    if (v <= -2147483648.0)
+        return -2147483647 - 1;
+    return int(v);
+}
+
 } // namespace
+
+int itrunc(double v) {
+    return held(std::trunc(v));
+}
+
+int nint(double v) {
+    return held(std::round(v));
+}
 
 bool numtok(std::string_view token, double& value) {
     const std::string_view t = token.substr(0, 80);

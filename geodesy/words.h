@@ -15,6 +15,11 @@ double rdnumb(int& pos, std::string_view text);
 // count. False (value 0) when the token does not convert.
 bool numtok(std::string_view token, double& value);
 
+// A number read from text as an int: cut towards zero (itrunc) or rounded to the nearest,
+// halves away from zero (nint). Values beyond the int range stop at its ends; NaN gives 0.
+int itrunc(double v);
+int nint(double v);
+
 // Blank-separated words among the first count characters.
 int nwords(std::string_view text, int count);
 

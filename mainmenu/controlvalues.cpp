@@ -9,7 +9,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <iomanip>
-#include <limits>
 #include <sstream>
 
 namespace mainmenu {
@@ -23,23 +22,6 @@ std::string parsedPart(const std::string& line) {
     std::string part = line.substr(0, ParsedLength);
     part.resize(ParsedLength, ' ');
     return part;
-}
-
-// A real cut to an int towards zero, as the merge cuts it; beyond the int range it stops
-// at the range's ends.
-int truncated(double v) {
-    if (!(v == v))
-        return 0;
-    if (v >= double(std::numeric_limits<int>::max()))
-        return std::numeric_limits<int>::max();
-    if (v <= double(std::numeric_limits<int>::min()))
-        return std::numeric_limits<int>::min();
-    return int(v);
-}
-
-// The nearest int, halves away from zero.
-int nearest(double v) {
-    return truncated(v < 0 ? v - 0.5 : v + 0.5);
 }
 
 // A number in general notation with 2 significant digits, or with as many more as it needs
@@ -132,15 +114,15 @@ ControlFileRead readControlFile(std::istream& in, mainmenu& form) {
     int pos = 1;
     form.Interval = geodesy::rdnumb(pos, values);
     form.ElevationCutoff = geodesy::rdnumb(pos, values);
-    read.stations = nearest(geodesy::rdnumb(pos, values));
-    const int precise = nearest(geodesy::rdnumb(pos, values));
+    read.stations = geodesy::nint(geodesy::rdnumb(pos, values));
+    const int precise = geodesy::nint(geodesy::rdnumb(pos, values));
     for (int& flag : form.DatabaseFlags)
-        flag = nearest(geodesy::rdnumb(pos, values));
-    const int excluded = nearest(geodesy::rdnumb(pos, values));
+        flag = geodesy::nint(geodesy::rdnumb(pos, values));
+    const int excluded = geodesy::nint(geodesy::rdnumb(pos, values));
     // The satellites the merge takes: those the line holds, up to its count.
     form.ExcludedCount = 0;
     for (int i = 0; i < excluded && pos > 0; ++i) {
-        const int satellite = nearest(geodesy::rdnumb(pos, values));
+        const int satellite = geodesy::nint(geodesy::rdnumb(pos, values));
         if (pos > 0 && form.ExcludedCount < MaxExcludedSatellites)
             form.ExcludedSatellites[form.ExcludedCount++] = satellite;
     }
@@ -178,7 +160,7 @@ ControlFileRead readControlFile(std::istream& in, mainmenu& form) {
     const std::string flags = parsedPart(line);
     pos = 1;
     for (int& flag : form.PlotFlags)
-        flag = truncated(geodesy::rdnumb(pos, flags));
+        flag = geodesy::itrunc(geodesy::rdnumb(pos, flags));
     if (whole && pos <= 0) {
         read.fault = "holds fewer than seven numbers on line " + std::to_string(lineNumber) +
                      " (PLOT FLAGS)";

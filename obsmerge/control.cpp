@@ -1,7 +1,6 @@
 #include "control.h"
 
 #include <cmath>
-#include <limits>
 #include <tuple>
 
 #include "datparse.h"
@@ -32,22 +31,6 @@ constexpr int MJDEND = 80034;
 bool inrun(int mjd, double frac) {
     constexpr double eps = 1.1574074074074077e-14; // 1 ns in days
     return (double(mjd) - MJDFIRST) + frac >= -eps && (double(mjd) - MJDEND) + frac <= eps;
-}
-
-// Cuts a real to an int towards zero; values beyond the int range stop at its ends.
-int itrunc(double v) {
-    if (!(v == v))
-        return 0;
-    if (v >= double(std::numeric_limits<int>::max()))
-        return std::numeric_limits<int>::max();
-    if (v <= double(std::numeric_limits<int>::min()))
-        return std::numeric_limits<int>::min();
-    return int(v);
-}
-
-// Nearest integer, halves away from zero.
-int nint(double v) {
-    return itrunc(v < 0 ? v - 0.5 : v + 0.5);
 }
 
 [[noreturn]] void readfault(int ios, int lu, std::string_view label) {

@@ -44,9 +44,7 @@ struct Clock {
 };
 
 Clock clockof(double t) {
-    EpochCal e = epochcal(t);
-    roundjd(e.mjd, e.frac, 0);
-    e = epochcal(e.mjd, e.frac);
+    const EpochCal e = written(epochcal(t), 0);
     return Clock{e.year, e.month, e.day, e.hour, e.minute, int(std::lround(e.sec))};
 }
 

@@ -22,4 +22,11 @@ EpochCal epochcal(int mjd, double frac) {
     return c;
 }
 
+EpochCal written(const EpochCal& c, int ndec) {
+    int mjd = c.mjd;
+    double frac = c.frac;
+    geodesy::roundjd(mjd, frac, ndec);
+    return epochcal(mjd, frac);
+}
+
 } // namespace obsmerge

@@ -19,4 +19,8 @@ EpochCal epochcal(double tday, double offset = 0.0);
 // The same parts of an epoch held as MJD and fraction of day.
 EpochCal epochcal(int mjd, double frac);
 
+// The parts of epoch c as a writer shows them with its seconds to ndec decimals: an epoch
+// whose seconds would show 60 there is the whole minute that follows (geodesy::roundjd).
+EpochCal written(const EpochCal& c, int ndec);
+
 } // namespace obsmerge

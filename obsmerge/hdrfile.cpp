@@ -18,9 +18,7 @@ namespace {
 // "yyyy ddd  hh mm ss.ss" of a tday, split without any rounding offset; seconds that show
 // 60.00 are the next minute.
 void putspan(std::string& s, double tday) {
-    EpochCal c = epochcal(tday);
-    roundjd(c.mjd, c.frac, 2);
-    c = epochcal(c.mjd, c.frac);
+    const EpochCal c = written(epochcal(tday), 2);
     putint(s, c.year, 4);
     s += ' ';
     putint(s, c.doy, 3);

@@ -45,9 +45,7 @@ void progress(std::string_view text) {
 
 // Record counter line, console only: " kolvane(1310.18) - rec   nnnn @ yy/mm/dd  hh:mm:ss.mmm"
 void reccount(int irec, double tepoch) {
-    EpochCal c = epochcal(tepoch, SPLITOFF);
-    roundjd(c.mjd, c.frac, 3); // seconds that show 60.000 are the next minute
-    c = epochcal(c.mjd, c.frac);
+    const EpochCal c = written(epochcal(tepoch, SPLITOFF), 3); // 60.000 s: the next minute
     const long long ms = std::llround(c.sec * 1000.0);
     std::string s = " kolvane(";
     s += VERSION;
@@ -66,9 +64,8 @@ void reccount(int irec, double tepoch) {
 
 // Span message: a 29-character label, then " yy/mm/dd hh:mm:ss.ss" of MJD and fraction;
 // seconds that show 60.00 are the next minute.
-std::string spanmsg(std::string_view label, EpochCal c) {
-    roundjd(c.mjd, c.frac, 2);
-    c = epochcal(c.mjd, c.frac);
+std::string spanmsg(std::string_view label, const EpochCal& epoch) {
+    const EpochCal c = written(epoch, 2);
     std::string s(label);
     s += ' ';
     putintz(s, c.year % 100, 2, 2), s += '/', putintz(s, c.month, 2, 2), s += '/';

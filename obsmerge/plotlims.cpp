@@ -19,9 +19,7 @@ namespace {
 // "ddd hh mm ss.ss" of a tday (integer part the MJD, no rounding offset); seconds that show
 // 60.00 are the next minute.
 std::string limtime(double t) {
-    EpochCal c = epochcal(t);
-    roundjd(c.mjd, c.frac, 2);
-    c = epochcal(c.mjd, c.frac);
+    const EpochCal c = written(epochcal(t), 2);
     std::string s;
     putintz(s, c.doy, 3, 3);
     s += ' ';

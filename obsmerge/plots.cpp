@@ -219,9 +219,7 @@ void normplt(int nsta, int nsvep, const PerSv<int>& svep, StaSv3& values, StaSv3
 
 void varplt1(int lu, const StaSv3& values, double t, int nsvep, const PerSv<int>& svep,
              const PerSv<int>& svexcl, StaSv3& max, StaSv3& min, int nsta, int nser) {
-    EpochCal c = epochcal(t);
-    roundjd(c.mjd, c.frac, 3); // seconds that show 60.000 are the next minute
-    c = epochcal(c.mjd, c.frac);
+    const EpochCal c = written(epochcal(t), 3); // seconds that show 60.000: the next minute
 
     int n = 0;
     for (int k = 1; k <= nsvep; ++k)

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <string>
 #include <vector>
 
@@ -79,6 +81,31 @@ TEST(Rdnumb, PositionArguments) {
     pos = 20; // beyond the end
     EXPECT_DOUBLE_EQ(rdnumb(pos, text), 0);
     EXPECT_EQ(pos, -1);
+}
+
+// Numbers of a control line as ints: counts and flags are rounded, plot flags cut.
+TEST(ReadInts, RoundAndCutTowardsZeroHeldAtTheIntRange) {
+    struct Case {
+        double v;
+        int cut, rounded;
+    };
+    const Case cases[] = {
+        {2.5, 2, 3},
+        {-2.5, -2, -3},
+        {2.4999, 2, 2},
+        {-0.7, 0, -1},
+        {0.49999999999999994, 0, 0},
+        {2147483647.4, 2147483647, 2147483647},
+        {1e300, 2147483647, 2147483647},
+        {-1e300, -2147483647 - 1, -2147483647 - 1},
+        {HUGE_VAL, 2147483647, 2147483647},
+        {std::nan(""), 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.v);
+        EXPECT_EQ(itrunc(c.v), c.cut);
+        EXPECT_EQ(nint(c.v), c.rounded);
+    }
 }
 
 TEST(Nwords, Counts) {
