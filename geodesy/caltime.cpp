@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "words.h"
+
 namespace geodesy {
 
 namespace {
@@ -9,18 +11,6 @@ namespace {
 // Whole part towards zero, kept in double so that no argument can overflow an int.
 double whole(double x) {
     return std::trunc(x);
-}
-
-// A whole double as an int, held at the ends of the int range (NaN gives 0), so that
-// values from a damaged input narrow without undefined behaviour.
-int toint(double x) {
-    if (!(x == x))
-        return 0;
-    if (x >= 2147483647.0)
-        return 2147483647;
-    if (x <= -2147483648.0)
-        return -2147483647 - 1;
-    return int(x);
 }
 
 } // namespace
@@ -95,8 +85,8 @@ void dayhms(double day, int& hours, int& minutes, double& seconds) {
     u = whole(u - h * 3600000000.0);
     const double m = whole(u / 60000000.0);
     u = whole(u - m * 60000000.0);
-    hours = toint(h);
-    minutes = toint(m);
+    hours = itrunc(h);
+    minutes = itrunc(m);
     seconds = u / 1000000.0;
 }
 
@@ -129,12 +119,12 @@ void normjd(int& mjd, double& fraction) {
         }
         if (fraction < 0) {
             const double k = whole(fraction - eps);
-            mjd = toint(double(mjd) + k - 1);
+            mjd = itrunc(double(mjd) + k - 1);
             fraction = fraction - k + 1;
             continue;
         }
         const double k = whole(fraction + eps);
-        mjd = toint(double(mjd) + k);
+        mjd = itrunc(double(mjd) + k);
         fraction = fraction - k;
         return;
     }
@@ -145,7 +135,7 @@ void normjd(int& mjd, double& fraction) {
 int igpswk(int mjd, double fraction, double& sow) {
     const double week = whole((double(mjd) + 2400002) / 7 - 349178);
     sow = (double(mjd) - (7 * (week + 349178) - 2400002) + fraction) * 86400;
-    return toint(week);
+    return itrunc(week);
 }
 
 } // namespace geodesy
