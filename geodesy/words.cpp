@@ -30,8 +30,8 @@ void recase(std::string& text, int count, char from, char to) {
     }
 }
 
-// v as an int, held at the ends of the int range.
-int held(double v) {
+// A whole v as an int, held at the ends of the int range (NaN gives 0).
+int narrowed(double v) {
     if (!(v == v))
         return 0;
     if (v >= 2147483647.0)
@@ -44,11 +44,11 @@ int held(double v) {
 } // namespace
 
 int itrunc(double v) {
-    return held(std::trunc(v));
+    return narrowed(std::trunc(v));
 }
 
 int nint(double v) {
-    return held(std::round(v));
+    return narrowed(std::round(v));
 }
 
 bool numtok(std::string_view token, double& value) {

@@ -6,13 +6,6 @@
 
 namespace mainmenu {
 
-namespace {
-
-// Maximum path length of a file name line of the control values.
-constexpr int MaxPathLength = 64;
-
-} // namespace
-
 bool mainmenu::EditPOMFileInformation_Click(WObject*, WEventData&) {
     PomEditForm = new PomForm;
     struct Refusal {
@@ -22,11 +15,11 @@ bool mainmenu::EditPOMFileInformation_Click(WObject*, WEventData&) {
     const Refusal refusals[] = {
         {BroadcastFile.GetEmpty(), " No Navigation Message File !!",
          "Please choose a *.97n file in Input Files"},
-        {BroadcastFile.GetLength() > MaxPathLength,
+        {BroadcastFile.GetLength() > MaxMergePathLength,
          " WARNING: Broadcast Filename/Path must be less than 64 characters !!", BroadcastFile},
         {PreciseFile.GetEmpty() && PreciseFlag == 1, " No Precise Ephemeris File !!",
          "Please choose a precise orbit in Input Files"},
-        {PreciseFile.GetLength() > MaxPathLength,
+        {PreciseFile.GetLength() > MaxMergePathLength,
          " WARNING: Precise Filename/Path must be less than 64 characters !!", PreciseFile},
         {ObservationCount < 2, " You need at least two RINEX observation files !!",
          " Please choose 2 or more *.??o files in Input Files"},
