@@ -26,6 +26,7 @@ constexpr double NOCOORD = 0.10000000149011612; // m, 0.1 in single precision
 constexpr int NAMELEN = 64;
 // Where a station can be: heights (m) on the ellipsoid, lengths (m) of its antenna offsets.
 constexpr double HLOW = -10000.0, HHIGH = 50000.0, OFFMAX = 1000.0;
+constexpr double ZEROC = -273.15; // absolute zero, deg C
 
 // Reads one free-format record into the places given; what was read before a failure
 // stays, the rest keeps its value.
@@ -67,8 +68,8 @@ void geodetic(const StaVec& staxyz, int i, double (&plh)[3]) {
     xyz2plh(xyz, plh, PI, GRS80A, GRS80F);
 }
 
-// A length in metres for a message: three decimals, the exponent form when that is long.
-std::string metres(double v) {
+// A value for a message: three decimals, the exponent form when that is long.
+std::string shown(double v) {
     std::string s;
     if (std::fabs(v) < 1e11)
         putfix(s, v, 24, 3);
@@ -83,15 +84,45 @@ std::string offearth(int i, double h, const StaVec& antneu, const PerSta<double>
                      const PerSta<std::string>& staid) {
     const std::string of = " OF " + fixed(staid(i), 4) + " ";
     if (!(h <= HHIGH))
-        return "HEIGHT" + of + metres(h) + " M IS MORE THAN 50000 M ABOVE THE ELLIPSOID";
+        return "HEIGHT" + of + shown(h) + " M IS MORE THAN 50000 M ABOVE THE ELLIPSOID";
     if (!(h >= HLOW))
-        return "HEIGHT" + of + metres(h) + " M IS MORE THAN 10000 M BELOW THE ELLIPSOID";
+        return "HEIGHT" + of + shown(h) + " M IS MORE THAN 10000 M BELOW THE ELLIPSOID";
     const double len = std::hypot(antneu(i, 1), antneu(i, 2), antneu(i, 3));
     if (!(len <= OFFMAX))
-        return "ANTENNA OFFSET N,E,U" + of + "IS " + metres(len) + " M LONG, MORE THAN 1000 M";
+        return "ANTENNA OFFSET N,E,U" + of + "IS " + shown(len) + " M LONG, MORE THAN 1000 M";
     if (!(std::fabs(antl12(i)) <= OFFMAX))
-        return "L1-L2 ANTENNA OFFSET" + of + "IS " + metres(antl12(i)) +
+        return "L1-L2 ANTENNA OFFSET" + of + "IS " + shown(antl12(i)) +
                " M, MORE THAN 1000 M IN SIZE";
+    return "";
+}
+
+// What of station i's a-priori values cannot go on to the run: a value that is not a finite
+// number, or weather no air can have (a temperature at or below 0 K, a pressure at or below
+// 0), as the seasonal model gives it far up in the cold season; "" when all can.
+std::string unphysical(int i, const StaVec& staxyz, const StaVec& staplh, const StaVec& antneu,
+                       const StaVec& antxyz, const PerSta<double>& antl12, const StaVec& stamet,
+                       const PerSta<std::string>& staid) {
+    const std::string of = " OF " + fixed(staid(i), 4) + " ";
+    const struct {
+        const char* name;
+        double v;
+    } values[] = {
+        {"X COORDINATE", staxyz(i, 1)},      {"Y COORDINATE", staxyz(i, 2)},
+        {"Z COORDINATE", staxyz(i, 3)},      {"LATITUDE", staplh(i, 1)},
+        {"LONGITUDE", staplh(i, 2)},         {"HEIGHT", staplh(i, 3)},
+        {"ANTENNA OFFSET N", antneu(i, 1)},  {"ANTENNA OFFSET E", antneu(i, 2)},
+        {"ANTENNA OFFSET U", antneu(i, 3)},  {"ANTENNA OFFSET X", antxyz(i, 1)},
+        {"ANTENNA OFFSET Y", antxyz(i, 2)},  {"ANTENNA OFFSET Z", antxyz(i, 3)},
+        {"L1-L2 ANTENNA OFFSET", antl12(i)}, {"TEMPERATURE", stamet(i, 1)},
+        {"PRESSURE", stamet(i, 2)},          {"RELATIVE HUMIDITY", stamet(i, 3)},
+    };
+    if (!(stamet(i, 1) > ZEROC) && std::isfinite(stamet(i, 1)))
+        return "TEMPERATURE" + of + shown(stamet(i, 1)) + " C IS AT OR BELOW 0 K";
+    for (const auto& [name, v] : values)
+        if (!std::isfinite(v))
+            return name + of + "IS NOT A FINITE NUMBER";
+    if (!(stamet(i, 2) > 0))
+        return "PRESSURE" + of + shown(stamet(i, 2)) + " MBAR IS AT OR BELOW 0";
     return "";
 }
 
@@ -187,6 +218,12 @@ int setapc(double tstart, StaVec& staxyz, StaVec& antneu, StaVec& stamet, PerSta
         met_seas(stamet(i, 1), stamet(i, 2), stamet(i, 3), staplh(i, 1) * DEG2RAD,
                  staplh(i, 3) * 0.001, mjd, frac);
         stamet(i, 3) *= 100.0;
+        if (const std::string why =
+                unphysical(i, staxyz, staplh, antneu, antxyz, antl12, stamet, staid);
+            !why.empty()) {
+            errmsg(LUSUM, why);
+            return 101;
+        }
         uwrite(LUSUM, "     " + fixed(staid(i), 4) + ": FROM " + (read ? "POM" : " "));
     }
     return 0;

@@ -154,6 +154,9 @@ TEST(StationRun, StationsOffTheEarthAreRefusedBeforeAnyOutput) {
         return std::string(" ERROR: L1-L2 ANTENNA OFFSET OF delf IS ") + v +
                " M, MORE THAN 1000 M IN SIZE.";
     };
+    const auto cold = [](const char* t) {
+        return std::string(" ERROR: TEMPERATURE OF delf ") + t + " C IS AT OR BELOW 0 K.";
+    };
     struct Case {
         std::string delf, wsra;         // station files; a name of the test data, else the text
         std::vector<std::string> lines; // after the progress line, up to a blank line
@@ -193,6 +196,9 @@ TEST(StationRun, StationsOffTheEarthAreRefusedBeforeAnyOutput) {
         {"stations/offsets_1e10.pom", "wsra.pom", {neu("17320508075.689")}},
         {delfXyz + "1e308 1e308 1e308 0\n" + weather, "wsra.pom", {neu("0.173205+309")}},
         {delfXyz + "-1e308 0 1e308 0\n" + weather, "wsra.pom", {neu("0.141421+309")}},
+        // 80 S in January: 44 km up the seasonal model is colder than 0 K, 40 km up not
+        {"1115507.9939 85833.6622 -6302874.5021\n" + rest, "wsra.pom", {cold("-277.591")}},
+        {"1114815.4484 85780.3738 -6298935.2710\n" + rest, "wsra.pom", {delfOk, wsraOk}},
         // beyond a geodetic position: no coordinates
         {"1e200 0 0\n" + rest, "wsra.pom", {delfBad, noDelf}},
         {"1e300 1e300 1e300\n" + rest, "wsra.pom", {delfBad, noDelf}},

@@ -335,3 +335,43 @@ TEST(Setapc, StationsOffTheEarthAreRefused) {
         EXPECT_EQ(s.r.summary(), c.lines);
     }
 }
+
+// High above the ellipsoid, near the poles in the model's cold season, the seasonal model
+// gives a temperature at or below absolute zero and a pressure that is not a number: such a
+// station is refused, inside the height limits, with the temperature the model gave. Just
+// warmer than 0 K, elsewhere or at another season, the station sets up with finite weather.
+TEST(Setapc, WeatherBelowAbsoluteZeroIsRefused) {
+    // X Y Z (m) of latitude -80 or 80 deg, longitude 4.4 deg and height h (m) on GRS80
+    const char* south48 = "1116200.539523 85886.950711 -6306813.733067\n";
+    const char* north48 = "1116200.539523 85886.950711 6306813.733067\n";
+    const char* south43300 = "1115386.798474 85824.336750 -6302185.136628\n";
+    const char* south43302 = "1115387.144746 85824.363394 -6302187.106243\n";
+    const auto cold = [](const char* t) {
+        return std::string(" ERROR: TEMPERATURE OF abcd ") + t + " C IS AT OR BELOW 0 K.";
+    };
+    const std::string ok = "     abcd: FROM POM";
+    struct Case {
+        const char* xyz;
+        double tstart;
+        std::string line;
+    } cases[] = {
+        {south48, rig::tday(2021, 1, 1), cold("-303.009")},
+        {south43302, rig::tday(2021, 1, 1), cold("-273.155")},
+        {south43300, rig::tday(2021, 1, 1), ok}, // -273.142 C
+        {north48, rig::tday(2021, 6, 15), cold("-282.566")},
+        {north48, rig::tday(2021, 1, 1), ok},  // -18.782 C
+        {south48, rig::tday(2021, 6, 15), ok}, // -39.225 C
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.xyz + std::to_string(c.tstart));
+        Stations s;
+        s.lines({"abcd0010.21o"});
+        s.r.write("abcd.pom", std::string(c.xyz) + "0 0 0.05 0\n20 1013.25 50\nX\n");
+        EXPECT_EQ(s.setapc(1, c.tstart), c.line == ok ? 0 : 101);
+        EXPECT_EQ(s.r.summary(), std::vector<std::string>{c.line});
+        if (c.line == ok) {
+            EXPECT_GT(s.st.stamet(1, 1), -273.15);
+            EXPECT_TRUE(std::isfinite(s.st.stamet(1, 2)) && s.st.stamet(1, 2) > 0);
+        }
+    }
+}
