@@ -124,10 +124,11 @@ void endpgm(int lu2, int ios) {
     two(s, mo), s += '/', two(s, d), s += '/', two(s, y);
     s += ' ';
     two(s, h), s += ':', two(s, mi);
-    // The summary first, so that the console never tells of an end the summary lacks.
+    // The summary first, so that the console never tells of an end the summary lacks; its
+    // termination line is there whole or not at all.
     if (lu2 > 0 && lu2 != LU_CONSOLE) {
         uwrite(lu2, "");
-        uwrite(lu2, s);
+        uwritewhole(lu2, s);
         closeout(lu2);
     }
     uwrite(LU_CONSOLE, "");

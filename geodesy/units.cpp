@@ -9,6 +9,8 @@
 #include <memory>
 #include <vector>
 
+#include <unistd.h>
+
 #include "fixed.h"
 
 namespace geodesy {
@@ -368,6 +370,39 @@ int uwrite(int lu, std::string_view line) {
     if (std::fwrite(line.data(), 1, line.size(), u->f) != line.size() ||
         std::fputs("\r\n", u->f) < 0)
         refused(*u, lu);
+    return u->werr;
+}
+
+int uwritewhole(int lu, std::string_view line) {
+    Unit* u = unit(lu);
+    if (!u || !u->formatted || u->werr)
+        return uwrite(lu, line);
+    // What is buffered goes out first: a refusal there leaves the record unwritten.
+    if (std::fflush(u->f) != 0) {
+        refused(*u, lu);
+        return u->werr;
+    }
+    const int fd = fileno(u->f);
+    const off_t at = lseek(fd, 0, SEEK_CUR);
+    std::string rec(line);
+    rec += "\r\n";
+    std::size_t done = 0;
+    while (at >= 0 && done < rec.size()) {
+        const ssize_t n = ::write(fd, rec.data() + done, rec.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += std::size_t(n);
+    }
+    if (done == rec.size()) {
+        std::fseek(u->f, 0, SEEK_END); // the stream goes on after the record
+        return 0;
+    }
+    // Taken in part: the file ends where the record would have begun.
+    if (at >= 0 && ftruncate(fd, at) == 0)
+        lseek(fd, at, SEEK_SET);
+    refused(*u, lu);
     return u->werr;
 }
 

@@ -64,6 +64,11 @@ int ureadtext(int lu, std::string_view& line);
 // it is refused as well, so the file never holds records after a gap.
 int uwrite(int lu, std::string_view line);
 
+// Writes one formatted record that the file holds whole or not at all: the records buffered
+// before it are written out first, then the record by itself; when the system takes only
+// part of it, the file is cut back to where it began. A refusal counts as a refused write.
+int uwritewhole(int lu, std::string_view line);
+
 // Reads numbers in free format: items separated by blanks, tabs or commas, starting on a
 // new record and going on over as many records as the n items need; the rest of the last
 // record is dropped. A slash ends the read and leaves the remaining items unchanged.

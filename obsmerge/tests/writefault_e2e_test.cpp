@@ -125,3 +125,47 @@ TEST(WriteFaults, APlotFileEndsTheRunAtTheWriteOutTheSystemRefuses) {
     EXPECT_LT(last, 500) << counters.back();
     EXPECT_EQ(std::filesystem::file_size(job.dir() + "/pmr.plt"), 100000u);
 }
+
+// A file size limit that falls within the last bytes of the summary, in its termination
+// line or its line end, or just before it: the summary keeps everything before that line
+// and holds no part of it, and the console ends with the write error line.
+TEST(WriteFaults, ASummaryCutInItsLastBytesHoldsNoTerminationLine) {
+    const std::string inp = "exampl\n2021 1 1 0 0 0 2021 1 1 1 59 30\n30 15 2 0 0 0 0\n"
+                            "delf0010.21o\nwsra0010.21o\nbrdc0010.21n\n0 0 0 0 0 0 0\n";
+    e2e::Job normal;
+    e2e::copyExample(normal);
+    normal.write("kolvane.inp", inp);
+    normal.run();
+    const std::string whole = normal.read("kolvane.sum");
+    const std::string last = " NORMAL TERMINATION AT ";
+    const std::size_t at = whole.rfind(last);
+    ASSERT_NE(at, std::string::npos);
+    ASSERT_EQ(whole.size() - at, last.size() + 14u + 2u); // "mm/dd/yy hh:mm" CR LF
+    // the summary up to its termination line, clock times masked
+    const auto before = e2e::masked(whole.substr(0, at));
+    for (const std::size_t cut : {1, 2, 3, 20, 38, 39, 40, 41, 42}) {
+        SCOPED_TRACE(cut);
+        e2e::Job job;
+        e2e::copyExample(job);
+        job.write("kolvane.inp", inp);
+        const std::uintmax_t limit = whole.size() - cut;
+        const e2e::Result r = job.run(300, (long long)limit);
+        EXPECT_EQ(r.status, 0);
+        const auto con = e2e::lines(r.console);
+        ASSERT_FALSE(con.empty());
+        EXPECT_EQ(con.back(), " kolvane: write error, IOSTAT= 5020, LU=  9, \"kolvane.sum\"");
+        EXPECT_EQ(r.console.find("TERMINATION"), std::string::npos);
+        const std::string sum = job.read("kolvane.sum");
+        EXPECT_EQ(sum.find("TERMINATION"), std::string::npos);
+        EXPECT_LE(sum.size(), limit);
+        // no byte of the termination line: the summary is the one of the normal run up to
+        // it, or, when the cut falls before it, a part of that
+        const auto got = e2e::masked(sum);
+        if (cut <= whole.size() - at) {
+            EXPECT_EQ(sum.size(), at);
+            EXPECT_EQ(got, before);
+        } else {
+            EXPECT_LT(sum.size(), at);
+        }
+    }
+}
