@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <limits>
 #include <sstream>
@@ -96,10 +97,11 @@ void putrec(std::string& f, const std::string& rec) {
     put4(f, std::int32_t(rec.size()));
 }
 
-// The unformatted form in GPS time: title with one header value per satellite, the
-// reference, first and last epoch as month, day, year and hours, minutes, seconds, the
-// interval and the count; the satellite names "P   nn"; one record of positions per epoch.
-std::string unformatted(const Orbits& o, double interval, double firsthours) {
+// The unformatted form, in GPS time unless timesys says "UTC ": title with one header value per
+// satellite, the reference, first and last epoch as month, day, year and hours, minutes, seconds,
+// the interval and the count; the satellite names "P   nn"; one record of positions per epoch.
+std::string unformatted(const Orbits& o, double interval, double firsthours,
+                        const char* timesys = "GPST") {
     std::string r = std::string(78, ' ') + "01";
     r.replace(0, 23, "PRECISE ORBIT IGS FINAL");
     const Orbits::Epoch& a = o.epochs.front();
@@ -117,7 +119,7 @@ std::string unformatted(const Orbits& o, double interval, double firsthours) {
     std::string f;
     putrec(f, r);
     std::string t1(80, ' ');
-    t1.replace(10, 4, "GPST");
+    t1.replace(10, 4, timesys);
     t1.replace(35, 5, "J2000");
     r = t1 + std::string(160, ' ');
     put4(r, std::int32_t(o.prn.size()));
@@ -263,4 +265,42 @@ TEST(PreciseHeaders, SpanWithoutTabulationEndsTheRun) {
         EXPECT_FALSE(has(sum, nweph.substr(0, 28)));
         EXPECT_TRUE(e2e::counterLines(r.console).empty());
     }
+}
+
+// The example's precise run as the README tells it: the example folder as it is, with the
+// precise flag set and the SP3 file named. Its leap-second file is read, so the run has no
+// leap-second warning; an SP3 file in GPS time gives the same orbits without the file. The
+// same orbits in the unformatted form labelled UTC are moved by the 18 leap seconds of
+// 2021: without the file the run takes them as GPS time, as the GPS form of that file gives.
+TEST(PreciseHeaders, TheExamplePreciseRunReadsItsLeapSecondFile) {
+    const std::string warn = " WARNING: IOS=  2, READING LEAP SECOND FILE.";
+    const auto run = [&](bool leapfile, const std::string& orbits) {
+        e2e::Job job;
+        for (const auto& e : std::filesystem::directory_iterator(e2e::example("")))
+            job.copy(e.path().string(), e.path().filename().string());
+        if (!leapfile)
+            std::filesystem::remove(job.dir() + "/leapsec.dat");
+        if (!orbits.empty())
+            job.write("igs21385.sp3", orbits);
+        job.write("kolvane.inp", "exampl\n2021 1 1 0 0 0 2021 1 1 1 59 30\n30 15 2 1 1 1 0\n"
+                                 "delf0010.21o\nwsra0010.21o\nbrdc0010.21n\nigs21385.sp3\n"
+                                 "1 1 1 1 1 1 1\n");
+        const e2e::Result r = job.run();
+        const auto sum = e2e::masked(job.read("kolvane.sum"));
+        EXPECT_EQ(sum.empty() ? "" : sum.back(), " NORMAL TERMINATION AT MM/DD/YY HH:MM");
+        EXPECT_EQ(has(sum, warn), !leapfile);
+        EXPECT_EQ(r.console.find(warn) != std::string::npos, !leapfile);
+        return job.read("examplor.dat");
+    };
+    const std::string sp3orbits = run(true, "");
+    EXPECT_GT(sp3orbits.size(), 10000u);
+    EXPECT_TRUE(run(false, "") == sp3orbits);
+
+    e2e::Job src;
+    src.copy(e2e::example("igs21385.sp3"), "igs21385.sp3");
+    const Orbits orb = readsp3(src.read("igs21385.sp3"));
+    const std::string gps = run(true, unformatted(orb, 900, 0));
+    const std::string utc = unformatted(orb, 900, 0, "UTC ");
+    EXPECT_TRUE(run(false, utc) == gps);
+    EXPECT_FALSE(run(true, utc) == gps);
 }
