@@ -69,7 +69,52 @@ std::string intervalLine(double interval, double cutoff, int stations, int preci
     column(s, excludedCount, 3);
     for (int i = 0; i < excludedCount; ++i)
         column(s, excluded[i], 3);
-    return s;
+    // The merge's parser drops a number that ends in the last of its columns.
+    if (s.size() < std::size_t(ParsedLength))
+        return s;
+
+    std::vector<std::string> words = {general(interval),
+                                      general(cutoff),
+                                      std::to_string(stations),
+                                      std::to_string(preciseFlag),
+                                      std::to_string(databaseFlags[0]),
+                                      std::to_string(databaseFlags[1]),
+                                      std::to_string(excludedCount)};
+    for (int i = 0; i < excludedCount; ++i)
+        words.push_back(std::to_string(excluded[i]));
+    std::string compact;
+    for (const std::string& word : words) {
+        std::size_t start = compact.empty() ? 0 : compact.size() + 1;
+        // A number that would not end before column 132 starts after it: the merge then
+        // reads none of it, and never 1 of 12 as a satellite of its own.
+        if (start < std::size_t(ParsedLength) && start + word.size() >= std::size_t(ParsedLength))
+            start = std::size_t(ParsedLength);
+        compact.resize(start, ' ');
+        compact += word;
+    }
+    return compact;
+}
+
+std::vector<int> unreadSatellites(const std::string& line, int excludedCount, const int* excluded) {
+    const std::string values = parsedPart(line);
+    int pos = 1;
+    for (int i = 0; i < 7; ++i)
+        geodesy::rdnumb(pos, values);
+    int read = 0;
+    while (read < excludedCount && pos > 0) {
+        geodesy::rdnumb(pos, values);
+        read += pos > 0;
+    }
+    if (read >= excludedCount)
+        return {};
+    return std::vector<int>(excluded + read, excluded + excludedCount);
+}
+
+std::string satelliteList(const std::vector<int>& satellites) {
+    std::string list;
+    for (int satellite : satellites)
+        list += (list.empty() ? "" : " ") + std::to_string(satellite);
+    return list;
 }
 
 std::string plotFlagsLine(const int* plotFlags) {
@@ -79,16 +124,18 @@ std::string plotFlagsLine(const int* plotFlags) {
     return s;
 }
 
-void writeControlValues(std::ostream& out, const mainmenu& form) {
+std::vector<int> writeControlValues(std::ostream& out, const mainmenu& form) {
     out << form.DatabaseLine.str() << '\n' << form.StartStopLine.str() << '\n';
-    out << intervalLine(form.Interval, form.ElevationCutoff, form.ObservationCount,
-                        form.PreciseFlag, form.ExcludedCount, form.ExcludedSatellites,
-                        {form.DatabaseFlags[0], form.DatabaseFlags[1]})
-        << '\n';
+    const std::string values =
+        intervalLine(form.Interval, form.ElevationCutoff, form.ObservationCount, form.PreciseFlag,
+                     form.ExcludedCount, form.ExcludedSatellites,
+                     {form.DatabaseFlags[0], form.DatabaseFlags[1]});
+    out << values << '\n';
     for (int i = 0; i < form.ObservationCount; ++i)
         out << form.ObservationFiles[i].str() << '\n';
     out << form.BroadcastFile.str() << '\n' << form.PreciseFile.str() << '\n';
     out << plotFlagsLine(form.PlotFlags) << '\n';
+    return unreadSatellites(values, form.ExcludedCount, form.ExcludedSatellites);
 }
 
 ControlFileRead readControlFile(std::istream& in, mainmenu& form) {
@@ -110,30 +157,30 @@ ControlFileRead readControlFile(std::istream& in, mainmenu& form) {
     whole = whole && next("START/STOP TIME");
     form.StartStopLine = whole ? line : "";
     whole = whole && next("INTERVAL,ETC.");
+    // The job takes the other values only once the file proves to hold its lines.
     const std::string values = parsedPart(whole ? line : "");
     int pos = 1;
-    form.Interval = geodesy::rdnumb(pos, values);
-    form.ElevationCutoff = geodesy::rdnumb(pos, values);
+    const double interval = geodesy::rdnumb(pos, values);
+    const double cutoff = geodesy::rdnumb(pos, values);
     read.stations = geodesy::nint(geodesy::rdnumb(pos, values));
     const int precise = geodesy::nint(geodesy::rdnumb(pos, values));
-    for (int& flag : form.DatabaseFlags)
+    int databaseFlags[2];
+    for (int& flag : databaseFlags)
         flag = geodesy::nint(geodesy::rdnumb(pos, values));
     const int excluded = geodesy::nint(geodesy::rdnumb(pos, values));
     // The satellites the merge takes: those the line holds, up to its count.
-    form.ExcludedCount = 0;
+    std::vector<int> satellites;
     for (int i = 0; i < excluded && pos > 0; ++i) {
         const int satellite = geodesy::nint(geodesy::rdnumb(pos, values));
-        if (pos > 0 && form.ExcludedCount < MaxExcludedSatellites)
-            form.ExcludedSatellites[form.ExcludedCount++] = satellite;
+        if (pos > 0)
+            satellites.push_back(satellite);
     }
-    // A negative flag names no precise line: the merge runs it as a broadcast run.
-    form.PreciseFlag = precise < 0 ? 0 : precise;
 
-    int held = 0;
+    std::vector<std::string> observations;
     for (long long i = 0; whole && i < read.stations; ++i) {
         whole = next("RINEX FILES");
-        if (whole && held < MaxObservationFiles)
-            form.ObservationFiles[held++] = line;
+        if (whole && observations.size() < std::size_t(MaxObservationFiles))
+            observations.push_back(line);
     }
     whole = whole && next("BROADCAST FILE");
     // The merge takes a blank navigation line for none.
@@ -157,26 +204,34 @@ ControlFileRead readControlFile(std::istream& in, mainmenu& form) {
         flagsRead = geodesy::nwords(line, ParsedLength) > 1;
     }
     whole = whole && (flagsRead || next("PLOT FLAGS"));
-    const std::string flags = parsedPart(line);
+    const std::string flagsLine = parsedPart(line);
     pos = 1;
-    for (int& flag : form.PlotFlags)
-        flag = geodesy::itrunc(geodesy::rdnumb(pos, flags));
+    int plotFlags[7];
+    for (int& flag : plotFlags)
+        flag = geodesy::itrunc(geodesy::rdnumb(pos, flagsLine));
     if (whole && pos <= 0) {
         read.fault = "holds fewer than seven numbers on line " + std::to_string(lineNumber) +
                      " (PLOT FLAGS)";
         whole = false;
     }
+    if (!whole)
+        return read;
 
-    // Lines that are not where the counts put them are not taken for the job's files.
-    if (!whole) {
-        held = 0;
-        navigation.clear();
-        precisePath.clear();
-        std::fill(std::begin(form.PlotFlags), std::end(form.PlotFlags), 0);
-    }
-    form.ObservationCount = held;
+    form.Interval = interval;
+    form.ElevationCutoff = cutoff;
+    // A negative flag names no precise line: the merge runs it as a broadcast run.
+    form.PreciseFlag = precise < 0 ? 0 : precise;
+    std::copy(std::begin(databaseFlags), std::end(databaseFlags), form.DatabaseFlags);
+    const std::size_t held = std::min(satellites.size(), std::size_t(MaxExcludedSatellites));
+    form.ExcludedCount = int(held);
+    std::copy_n(satellites.begin(), held, form.ExcludedSatellites);
+    read.unheld.assign(satellites.begin() + std::ptrdiff_t(held), satellites.end());
+    form.ObservationCount = int(observations.size());
+    for (std::size_t i = 0; i < observations.size(); ++i)
+        form.ObservationFiles[int(i)] = observations[i];
     form.BroadcastFile = navigation;
     form.PreciseFile = precisePath;
+    std::copy(std::begin(plotFlags), std::end(plotFlags), form.PlotFlags);
     return read;
 }
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace mainmenu {
 
@@ -163,11 +164,19 @@ bool mainmenu::InputFileSummary_Click(WObject*, WEventData&) {
     if (PreciseFile.GetLength() > 5)
         PreciseFlag = 1;
     std::ofstream out(path.str(), std::ios::trunc);
+    std::vector<int> unread;
     if (!out)
         WMessageBox::Message(this, " Error opening file:", path, WMBOk);
     else
-        writeControlValues(out, *this);
+        unread = writeControlValues(out, *this);
     out.close();
+    if (!unread.empty())
+        WMessageBox::Message(this, UnreadSatellitesCaption,
+                             path +
+                                 ": kolvane reads the first 132 characters of line 3, which do "
+                                 "not hold the excluded satellites " +
+                                 satelliteList(unread) + ".",
+                             WMBOk);
     SummaryForm->Create(this);
     InputFileSummaryItem->Check();
     EditPOMFileInformationItem->Enable();

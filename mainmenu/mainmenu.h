@@ -101,10 +101,12 @@ class mainmenu : public mainmenu_Base {
     // merge program would read as another path or another line.
     bool refusePath(const WString& path, PathKind kind = PathKind::Directory);
     // Reads the control values of a kolvane.big that is open as the merge reads it, reports
-    // a file without the lines of its job or with more stations than the merge takes, and
-    // checks its menu items.
-    void readControlValues(std::istream& in);
-    // Reads the default control values from an open default.txt.
+    // a file without the lines of its job, with more stations than the merge takes or more
+    // excluded satellites than the job holds, and checks its menu items. False when the
+    // file does not hold the lines of its job: only its lines 1 and 2 were read.
+    bool readControlValues(std::istream& in);
+    // Reads the default control values from an open default.txt, and reports the excluded
+    // satellites it names beyond those the job holds.
     void readDefaultValues(std::istream& in);
     // Starts a program file (its path one argument, blanks included) in a working directory
     // and waits for it, then makes the current directory what it was.

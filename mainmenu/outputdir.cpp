@@ -9,6 +9,7 @@
 #include "wapplication.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace mainmenu {
 
@@ -33,6 +34,19 @@ void reportDefaultMissing(mainmenu& form) {
     form.InputFileSummaryItem->Gray();
 }
 
+// Names the excluded satellites of a file beyond the 36 that the job holds: the summary
+// does not write them, so kolvane will not read them.
+void reportUnheldSatellites(mainmenu& form, const WString& path, const std::vector<int>& unheld) {
+    if (unheld.empty())
+        return;
+    WMessageBox::Message(&form, UnreadSatellitesCaption,
+                         std::to_string(MaxExcludedSatellites + unheld.size()) +
+                             " excluded satellites are named in " + path.str() +
+                             ", the job holds " + std::to_string(MaxExcludedSatellites) +
+                             ": kolvane will not read " + satelliteList(unheld) + ".",
+                         BoxA);
+}
+
 // Offers the rename of an older file name of the baseline step.
 void offerRename(WMessageBox* prompt, WWindow* form, const WString& dir, const char* oldName,
                  const char* newName) {
@@ -49,12 +63,14 @@ void offerRename(WMessageBox* prompt, WWindow* form, const WString& dir, const c
 
 } // namespace
 
-void mainmenu::readControlValues(std::istream& in) {
+bool mainmenu::readControlValues(std::istream& in) {
     const ControlFileRead read = readControlFile(in, *this);
     const WString path = DataDirectory + "kolvane.big";
     if (!read.fault.empty())
         WMessageBox::Message(this, " WARNING: kolvane.big does not hold the lines of its job !!",
-                             path + " " + read.fault + ": its files and plot flags are not read.",
+                             path + " " + read.fault +
+                                 ": only its lines 1 and 2 are read, the other values are those "
+                                 "of default.txt.",
                              BoxA);
     else if (read.stations > MaxMergeStations)
         WMessageBox::Message(this,
@@ -62,6 +78,7 @@ void mainmenu::readControlValues(std::istream& in) {
                              std::to_string(read.stations) + " files are named in " + path.str() +
                                  ", the job holds " + std::to_string(ObservationCount) + ".",
                              BoxA);
+    reportUnheldSatellites(*this, path, read.unheld);
 
     if (ObservationCount >= 2)
         ObservationFilesItem->Check();
@@ -71,6 +88,7 @@ void mainmenu::readControlValues(std::istream& in) {
         BroadcastEphemerisItem->Check();
     MergeRINEXFilesItem->Enable();
     MergeRINEXFilesItem->Check();
+    return read.fault.empty();
 }
 
 void mainmenu::readDefaultValues(std::istream& in) {
@@ -81,9 +99,18 @@ void mainmenu::readDefaultValues(std::istream& in) {
     for (int& flag : PlotFlags)
         flags >> flag;
     NumberReader(nextLine(in)) >> ExcludedCount;
+    const int listed = ExcludedCount;
     ExcludedCount = std::clamp(ExcludedCount, 0, MaxExcludedSatellites);
     for (int i = 0; i < ExcludedCount; ++i)
         NumberReader(nextLine(in)) >> ExcludedSatellites[i];
+    std::vector<int> unheld;
+    std::string line;
+    for (int i = ExcludedCount; i < listed && readLine(in, line); ++i) {
+        int satellite = 0;
+        NumberReader(line) >> satellite;
+        unheld.push_back(satellite);
+    }
+    reportUnheldSatellites(*this, programDirectory() + "default.txt", unheld);
 }
 
 bool mainmenu::ChooseDirectoryClick(WObject*, WEventData&) {
@@ -164,11 +191,13 @@ bool mainmenu::ChooseDirectoryClick(WObject*, WEventData&) {
     }
 
     std::ifstream big;
-    if (openForReading(DataDirectory + "kolvane.big", big)) {
-        readControlValues(big);
-    } else {
+    const bool bigOpened = openForReading(DataDirectory + "kolvane.big", big);
+    if (!bigOpened) {
         DatabaseLine = blankLine;
         StartStopLine = blankLine;
+    }
+    // A kolvane.big that is refused gives the job the defaults, as a missing one does.
+    if (!bigOpened || !readControlValues(big)) {
         if (!openForReading(programDir + "default.txt", defaults)) {
             reportDefaultMissing(*this);
             return true;

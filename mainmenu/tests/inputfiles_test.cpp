@@ -5,7 +5,6 @@
 #include <cstdlib>
 
 using namespace mainmenu;
-using Ids = std::vector<int>;
 
 namespace {
 
@@ -49,6 +48,106 @@ TEST(ControlValues, ValuesBeyondTheColumnsStayWordsOfTheirOwn) {
     EXPECT_EQ(intervalLine(30, 15, 2, 0, 2, sats), "    30    15    2  0  1  1   2  5 123456");
     const int flags[] = {1, 1000, -10, 1, 0, 1, 1};
     EXPECT_EQ(plotFlagsLine(flags), "  1 1000 -10  1  0  1  1");
+}
+
+namespace {
+
+struct ExcludedLineCase {
+    const char* name;
+    double interval, cutoff;
+    Ids excluded;
+    std::string line;
+    Ids unread;
+};
+
+} // namespace
+
+// Line 3 keeps its columns while the merge reads every number of it (a number that ends in
+// column 132 it does not read). A longer line holds the same numbers one blank apart, and a
+// number that still would not end before column 132 starts after it: the merge reads no
+// part of it, and the satellites from there on are those it will not read.
+TEST(ControlValues, ManyExcludedSatellitesComeCloserWithinTheColumnsTheMergeReads) {
+    const double third = 1.0 / 3;
+    const std::string thirds = "0.3333333333333333 0.3333333333333333 2 0 1 1 36";
+    std::string columns33 = "    30    15    2  0  1  1  33";
+    for (int s = 33; s <= 65; ++s)
+        columns33 += " " + std::to_string(s);
+    const ExcludedLineCase cases[] = {
+        {"33 keep their columns", 30, 15, satellites(33, 65), columns33, {}},
+        {"34: the last would end in column 132",
+         30,
+         15,
+         satellites(33, 65, {7}),
+         spaced("30 15 2 0 1 1 34", satellites(33, 65, {7})),
+         {}},
+        {"36", 30, 15, satellites(33, 68), spaced("30 15 2 0 1 1 36", satellites(33, 68)), {}},
+        {"a wide interval and 30",
+         29.999999999999996,
+         15,
+         satellites(33, 61, {7}),
+         spaced("29.999999999999996 15 2 0 1 1 30", satellites(33, 61, {7})),
+         {}},
+        {"a wide interval and cut-off and 36", third, third, satellites(33, 68),
+         spaced(thirds, satellites(33, 59)) + "   " + spaced("60", satellites(61, 68)),
+         satellites(60, 68)},
+    };
+    for (const ExcludedLineCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int n = int(c.excluded.size());
+        const std::string line = intervalLine(c.interval, c.cutoff, 2, 0, n, c.excluded.data());
+        EXPECT_EQ(line, c.line);
+        EXPECT_EQ(unreadSatellites(line, n, c.excluded.data()), c.unread);
+    }
+}
+
+namespace {
+
+struct UnreadCase {
+    const char* name;
+    std::string line3;
+    Ids excluded;
+    std::string unread; // named by the box, none when empty
+};
+
+} // namespace
+
+// Excluded satellites from default.txt that kolvane will not read from the summary's
+// kolvane.big are named when it is written.
+TEST_F(MainFormTest, SummaryNamesTheExcludedSatellitesKolvaneWillNotRead) {
+    const UnreadCase cases[] = {
+        {"36 within the columns", "30 15", satellites(33, 68), ""},
+        {"a wide interval and cut-off", "0.3333333333333333 0.3333333333333333", satellites(33, 68),
+         "60 61 62 63 64 65 66 67 68"},
+    };
+    for (const UnreadCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string list = std::to_string(c.excluded.size()) + "\n";
+        for (int s : c.excluded)
+            list += std::to_string(s) + "\n";
+        write(program / "default.txt", defaults(c.line3, list));
+        fs::remove(out / "kolvane.big");
+        chooseDirectory(out);
+        ASSERT_EQ(form->ExcludedCount, int(c.excluded.size()));
+        WTestSeam::QueueFileDialog(WAnswer{true, {"/d/brdc1210.97n"}});
+        click(ID_BroadcastEphemeris);
+        WTestSeam::QueueFileDialog(WAnswer{true, {"/d/abcd1210.97o", "/d/efgh1210.97o"}});
+        click(ID_ObservationFiles);
+        WTestSeam::ClearShown();
+        click(ID_InputFileSummary);
+        if (c.unread.empty()) {
+            EXPECT_TRUE(boxCaptions().empty());
+        } else {
+            EXPECT_EQ(boxCaptions(),
+                      std::vector<std::string>{
+                          " WARNING: kolvane will not read every excluded satellite !!"});
+            EXPECT_EQ(lastBox().text, (out / "kolvane.big").string() +
+                                          ": kolvane reads the first 132 characters of line 3, "
+                                          "which do not hold the excluded satellites " +
+                                          c.unread + ".");
+            EXPECT_EQ(lastBox().style, WMBOk);
+        }
+        EXPECT_EQ(formsShown(), std::vector<std::string>{"Input File Summary"});
+    }
 }
 
 TEST_F(MainFormTest, FileDialogsStartInTheOutputDirectoryWithTheirFilters) {

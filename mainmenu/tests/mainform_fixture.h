@@ -16,9 +16,31 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
+
+using Ids = std::vector<int>;
+
+// Satellites first to last, then those of more.
+inline Ids satellites(int first, int last, const Ids& more = {}) {
+    Ids list;
+    for (int s = first; s <= last; ++s)
+        list.push_back(s);
+    list.insert(list.end(), more.begin(), more.end());
+    return list;
+}
+
+// head and the numbers after it, one blank apart, as the summary writes a line 3 too long
+// for its columns.
+inline std::string spaced(const std::string& head, const Ids& numbers) {
+    std::string text = head;
+    for (int n : numbers)
+        text += " " + std::to_string(n);
+    return text;
+}
 
 // A job with three stations, a precise run and two excluded satellites, as the input file
 // summary writes it.

@@ -1,7 +1,6 @@
 #include "mainform_fixture.h"
 
 using namespace mainmenu;
-using Ids = std::vector<int>;
 
 namespace {
 
@@ -41,6 +40,67 @@ TEST_F(MainFormTest, DefaultsListExcludedSatellitesOnePerLine) {
     EXPECT_EQ(form->ExcludedSatellites[0], 13);
     EXPECT_EQ(form->ExcludedSatellites[1], 31);
     EXPECT_EQ(checkedItems(), Ids({1001, 1011}));
+}
+
+namespace {
+
+struct UnheldCase {
+    const char* name;
+    std::string defaults, big; // default.txt, and kolvane.big when not empty
+    Ids held;
+    std::string box; // the text of the box, empty for none
+};
+
+std::string numbered(int first, int last, const char* separator) {
+    std::string text;
+    for (int s = first; s <= last; ++s)
+        text += std::to_string(s) + separator;
+    return text;
+}
+
+} // namespace
+
+// The job holds 36 excluded satellites: those named beyond them are left out, and the user
+// is told which, since kolvane will not read them from the summary's file.
+TEST_F(MainFormTest, ExcludedSatellitesBeyondThoseTheJobHoldsAreNamed) {
+    const std::string qx = "C::QX\n\n\n\n\n\n\n\n\n\n\n\n\n\nigs05.atx\n";
+    const std::string flags = " 1 0 1 1 1 1 1\n";
+    const std::string job = "db\n\n30 15 2 0 1 1 ";
+    const std::string files = "\n/o/a.21o\n/o/b.21o\n/n/b.21n\n\n1 1 1 1 1 1 1\n";
+    const UnheldCase cases[] = {
+        {"36 in default.txt", "a\nb\n30 15\n" + flags + "36\n" + numbered(1, 36, "\n") + qx, "",
+         satellites(1, 36), ""},
+        {"38 in default.txt", "a\nb\n30 15\n" + flags + "38\n" + numbered(1, 38, "\n") + qx, "",
+         satellites(1, 36),
+         "38 excluded satellites are named in " + program.string() +
+             "/default.txt, the job holds 36: kolvane will not read 37 38."},
+        {"36 in kolvane.big", "", job + "36 " + numbered(1, 36, " ") + files, satellites(1, 36),
+         ""},
+        {"40 in kolvane.big", "", job + "40 " + numbered(1, 40, " ") + files, satellites(1, 36),
+         "40 excluded satellites are named in " + out.string() +
+             "/kolvane.big, the job holds 36: kolvane will not read 37 38 39 40."},
+    };
+    for (const UnheldCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(out / "kolvane.big");
+        if (!c.defaults.empty())
+            write(program / "default.txt", c.defaults);
+        if (!c.big.empty())
+            write(out / "kolvane.big", c.big);
+        WTestSeam::ClearShown();
+        chooseDirectory(out);
+        EXPECT_EQ(Ids(form->ExcludedSatellites, form->ExcludedSatellites + form->ExcludedCount),
+                  c.held);
+        if (c.box.empty()) {
+            EXPECT_TRUE(boxCaptions().empty());
+        } else {
+            EXPECT_EQ(boxCaptions(),
+                      std::vector<std::string>{
+                          " WARNING: kolvane will not read every excluded satellite !!"});
+            EXPECT_EQ(lastBox().text, c.box);
+            EXPECT_EQ(lastBox().style, WMBOk);
+        }
+    }
 }
 
 namespace {

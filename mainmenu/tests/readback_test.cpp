@@ -2,11 +2,12 @@
 // that the merge runs, and the input file summary writes that job again.
 #include "mainform_fixture.h"
 
+#include "textfiles.h"
+
 #include <map>
 #include <regex>
 
 using namespace mainmenu;
-using Ids = std::vector<int>;
 
 namespace {
 
@@ -79,9 +80,17 @@ struct RunCase {
     int preciseFlag;
     Ids flags, excluded;
     bool written; // as zephnt writes it: the summary writes it again byte for byte
+    double interval = 30;
 };
 
 const Ids all1 = {1, 1, 1, 1, 1, 1, 1};
+
+// Line 3 of the example job with the excluded satellites, one blank apart; PRN 7, which
+// the example job observes, comes last.
+std::string manyExcluded(const std::string& interval, const Ids& excluded) {
+    return head + interval + spaced(" 15 2 0 1 1 " + std::to_string(excluded.size()), excluded) +
+           "\n" + stations + "\n  1  1  1  1  1  1  1\n";
+}
 
 const RunCase runCases[] = {
     {"the example job",
@@ -246,6 +255,16 @@ const RunCase runCases[] = {
      {1, 0, 1, 1, 1, 1, 1},
      {},
      false},
+    // In the fixed columns the last of these would end in column 132 or beyond.
+    {"34 excluded satellites", manyExcluded("30", satellites(33, 65, {7})), "", 0, all1,
+     satellites(33, 65, {7}), true},
+    {"35 excluded satellites", manyExcluded("30", satellites(33, 66, {7})), "", 0, all1,
+     satellites(33, 66, {7}), true},
+    {"36 excluded satellites", manyExcluded("30", satellites(33, 67, {7})), "", 0, all1,
+     satellites(33, 67, {7}), true},
+    {"a wide interval and 30 excluded satellites",
+     manyExcluded("29.999999999999996", satellites(33, 61, {7})), "", 0, all1,
+     satellites(33, 61, {7}), true, 29.999999999999996},
 };
 
 } // namespace
@@ -286,7 +305,7 @@ TEST_F(ReadBackTest, ControlFilesTheMergeRunsComeBackAsItsJob) {
         EXPECT_TRUE(boxCaptions().empty());
         EXPECT_EQ(form->DatabaseLine.str(), "exampl");
         EXPECT_EQ(form->StartStopLine.str(), "2021 1 1 0 0 0 2021 1 1 1 59 30");
-        EXPECT_EQ(form->Interval, 30);
+        EXPECT_EQ(form->Interval, c.interval);
         EXPECT_EQ(form->ElevationCutoff, 15);
         ASSERT_EQ(form->ObservationCount, 2);
         EXPECT_EQ(form->ObservationFiles[0].str(), "delf0010.21o");
@@ -302,6 +321,7 @@ TEST_F(ReadBackTest, ControlFilesTheMergeRunsComeBackAsItsJob) {
         EXPECT_EQ(checkedItems(), checked);
 
         click(ID_InputFileSummary);
+        EXPECT_TRUE(boxCaptions().empty());
         const std::string written = slurp(dir / "kolvane.big");
         if (c.written) {
             EXPECT_EQ(written, c.big);
@@ -368,11 +388,35 @@ const BrokenCase brokenCases[] = {
      head + "30 15 2 0 1 1 0\n" + stations + "1;1;1;1;1;1;1\n", "ends before line 8 (PLOT FLAGS)"},
     {"plot flags separated by tabs", head + "30 15 2 0 1 1 0\n" + stations + "1\t1\t1\t1\n",
      "ends before line 8 (PLOT FLAGS)"},
+    // An older precise job with one station too many: its line 3 would keep the precise
+    // flag while the menu shows no precise file.
+    {"precise run without databases, station count one above the lines",
+     head + "60 5 3 1 0 0 2 9 11\n" + stations + "igs21385.sp3\n1 1 1 1 1 1 1\n",
+     "holds more than one word on line 8 (PRECISE EPHEMERIS)"},
+    {"precise run without databases ending within the observation lines",
+     head + "60 5 2 1 0 0 1 9\ndelf0010.21o\n", "ends before line 5 (RINEX FILES)"},
 };
+
+// The first two lines of a file as the read-back takes them: whole, the second only when
+// the first is there.
+std::pair<std::string, std::string> firstTwoLines(const std::string& text) {
+    std::istringstream in(text);
+    std::string first, second;
+    if (readLine(in, first) && !readLine(in, second))
+        second.clear();
+    return {first, second};
+}
+
+// default.txt of values that no broken file holds.
+const std::string ownDefaults = "own defaults\n\n  7.5 10\n 0 1 0 1 0 1 0\n  2\n 13\n 31\n"
+                                "C::QX\n\n\n\n\n\n\n\n\n\n\n\n\n\nigs05.atx\n";
 
 } // namespace
 
-TEST_F(ReadBackTest, FileWithoutTheLinesOfItsJobIsReportedAndNotReadIntoItsItems) {
+// A refused file gives the job nothing but its lines 1 and 2: the rest is that of a new job
+// from default.txt, so the menu shows what the input file summary writes.
+TEST_F(ReadBackTest, FileWithoutTheLinesOfItsJobIsReportedAndTakesTheDefaults) {
+    write(program / "default.txt", ownDefaults);
     for (const BrokenCase& c : brokenCases) {
         SCOPED_TRACE(c.name);
         write(out / "kolvane.big", storedJob);
@@ -384,13 +428,26 @@ TEST_F(ReadBackTest, FileWithoutTheLinesOfItsJobIsReportedAndNotReadIntoItsItems
         chooseDirectory(dir);
         EXPECT_EQ(boxCaptions(), std::vector<std::string>{bigCaption});
         EXPECT_EQ(lastBox().text, (dir / "kolvane.big").string() + " " + c.fault +
-                                      ": its files and plot flags are not read.");
+                                      ": only its lines 1 and 2 are read, the other values are "
+                                      "those of default.txt.");
         EXPECT_EQ(lastBox().style, WMBOk);
+        const auto [line1, line2] = firstTwoLines(c.big);
+        EXPECT_EQ(form->DatabaseLine.str(), line1);
+        EXPECT_EQ(form->StartStopLine.str(), line2);
+        EXPECT_EQ(form->Interval, 7.5);
+        EXPECT_EQ(form->ElevationCutoff, 10);
+        EXPECT_EQ(form->PreciseFlag, 0);
+        EXPECT_EQ(Ids(form->DatabaseFlags, form->DatabaseFlags + 2), Ids({1, 1}));
+        EXPECT_EQ(excluded(), Ids({13, 31}));
+        EXPECT_EQ(plotFlags(), Ids({0, 1, 0, 1, 0, 1, 0}));
         EXPECT_EQ(form->ObservationCount, 0);
         EXPECT_EQ(form->BroadcastFile.str(), "");
         EXPECT_EQ(form->PreciseFile.str(), "");
-        EXPECT_EQ(plotFlags(), Ids(7, 0));
         EXPECT_EQ(checkedItems(), Ids({1001, 1011, 1015}));
+        click(ID_InputFileSummary);
+        EXPECT_EQ(slurp(dir / "kolvane.big"), line1 + "\n" + line2 +
+                                                  "\n   7.5    10    0  0  1  1   2 13 31\n\n\n"
+                                                  "  0  1  0  1  0  1  0\n");
         if (!std::string(KOLVANE_PROGRAM).empty()) {
             // The merge does not run it either.
             const auto run = runMerge("as-read", c.big);
@@ -398,6 +455,27 @@ TEST_F(ReadBackTest, FileWithoutTheLinesOfItsJobIsReportedAndNotReadIntoItsItems
         }
         fs::remove_all(dir);
     }
+}
+
+// A kolvane.big of only the two lines that the menu cannot fill in, as the README suggests
+// keeping them: the files chosen in the menu then make a job the merge runs to its end.
+TEST_F(ReadBackTest, FirstTwoLinesAloneMakeARunningJobOnceTheFilesAreChosen) {
+    if (std::string(KOLVANE_PROGRAM).empty())
+        GTEST_SKIP() << "the merge program is not part of this build";
+    write(out / "kolvane.big", head);
+    chooseDirectory(out);
+    EXPECT_EQ(boxCaptions(), std::vector<std::string>{bigCaption});
+    WTestSeam::QueueFileDialog(WAnswer{true, {"delf0010.21o", "wsra0010.21o"}});
+    click(ID_ObservationFiles);
+    WTestSeam::QueueFileDialog(WAnswer{true, {"brdc0010.21n"}});
+    click(ID_BroadcastEphemeris);
+    click(ID_InputFileSummary);
+    const std::string written = slurp(out / "kolvane.big");
+    EXPECT_EQ(written,
+              head + "    30    15    2  0  1  1   0\n" + stations + "\n  1  0  1  1  1  1  1\n");
+    const auto run = runMerge("as-written", written);
+    EXPECT_NE(run.at("console.txt").find("NORMAL TERMINATION"), std::string::npos)
+        << run.at("console.txt");
 }
 
 // The job holds 200 paths and the merge takes 150 stations: a file naming more is read
