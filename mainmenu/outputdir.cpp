@@ -101,14 +101,17 @@ void mainmenu::readDefaultValues(std::istream& in) {
     NumberReader(nextLine(in)) >> ExcludedCount;
     const int listed = ExcludedCount;
     ExcludedCount = std::clamp(ExcludedCount, 0, MaxExcludedSatellites);
-    for (int i = 0; i < ExcludedCount; ++i)
-        NumberReader(nextLine(in)) >> ExcludedSatellites[i];
+    // One satellite a line: the job holds the first ones, the rest are named to the user.
     std::vector<int> unheld;
     std::string line;
-    for (int i = ExcludedCount; i < listed && readLine(in, line); ++i) {
-        int satellite = 0;
-        NumberReader(line) >> satellite;
-        unheld.push_back(satellite);
+    for (int i = 0; i < listed && readLine(in, line); ++i) {
+        if (i < ExcludedCount) {
+            NumberReader(line) >> ExcludedSatellites[i];
+        } else {
+            int satellite = 0;
+            NumberReader(line) >> satellite;
+            unheld.push_back(satellite);
+        }
     }
     reportUnheldSatellites(*this, programDirectory() + "default.txt", unheld);
 }
