@@ -61,10 +61,9 @@ bool numtok(std::string_view token, double& value) {
     return true;
 }
 
-// Next number from pos; a token that does not convert gives 0 and is still passed over.
-double rdnumb(int& pos, std::string_view text) {
+std::string_view nexttok(int& pos, std::string_view text) {
     if (pos < 0)
-        return 0.0;
+        return {};
     if (pos == 0)
         pos = 1;
     const int n = int(text.size());
@@ -72,15 +71,23 @@ double rdnumb(int& pos, std::string_view text) {
         ++pos;
     if (pos > n) {
         pos = -1;
-        return 0.0;
+        return {};
     }
     const int start = pos;
     while (pos <= n && !tokensep(text[std::size_t(pos - 1)]))
         ++pos;
-    double v;
-    numtok(text.substr(std::size_t(start - 1), std::size_t(pos - start)), v);
+    const std::string_view token = text.substr(std::size_t(start - 1), std::size_t(pos - start));
     if (pos > n)
         pos = -1;
+    return token;
+}
+
+// Next number from pos; a token that does not convert gives 0 and is still passed over.
+double rdnumb(int& pos, std::string_view text) {
+    const std::string_view token = nexttok(pos, text);
+    double v = 0.0;
+    if (!token.empty())
+        numtok(token, v);
     return v;
 }
 

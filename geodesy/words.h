@@ -10,6 +10,10 @@ namespace geodesy {
 // Next number of text from pos; pos moves past it, or becomes -1 after the end.
 double rdnumb(int& pos, std::string_view text);
 
+// Next token of text from pos, as rdnumb takes it (a view into text; empty when none is
+// left); pos moves past it, or becomes -1 after the end.
+std::string_view nexttok(int& pos, std::string_view text);
+
 // Value of one number token under the rules of rdnumb: optional sign, digits with at most
 // one decimal point, optional exponent; no implied decimals; only the first 80 characters
 // count. False (value 0) when the token does not convert.
