@@ -43,13 +43,17 @@ void echobuf(const std::string& buf) {
     uwrite(LUSUM, std::string_view(buf).substr(0, std::size_t(lastnb(buf))));
 }
 
-// One line of the control file into field (cut or blank-padded to its length); the CR of
-// a CR LF line end is no part of the line. On a failed read the field is unchanged.
-int readline(std::string& field) {
+// One line of the control file into field (cut or blank-padded to its length), and whole
+// as it stands when given; the CR of a CR LF line end is no part of the line. On a failed
+// read the field is unchanged.
+int readline(std::string& field, std::string* whole = nullptr) {
     std::string_view line;
     const int ios = ureadtext(LUINP, line);
-    if (ios == 0)
+    if (ios == 0) {
         setfixed(field, line);
+        if (whole)
+            whole->assign(line);
+    }
     return ios;
 }
 
@@ -61,8 +65,8 @@ void readfield(std::string& field, std::string_view label) {
         readfault(ios, LUINP, label);
 }
 
-void readbuf(std::string& buf, std::string_view label) {
-    const int ios = readline(buf);
+void readbuf(std::string& buf, std::string_view label, std::string* whole = nullptr) {
+    const int ios = readline(buf, whole);
     echobuf(buf);
     if (ios != 0)
         readfault(ios, LUINP, label);
@@ -77,6 +81,56 @@ std::string number(double v) {
     else
         putfix(s, v, 16, 3);
     return s.substr(s.find_first_not_of(' ') == std::string::npos ? 0 : s.find_first_not_of(' '));
+}
+
+std::string quoted(std::string_view word) {
+    return "\"" + std::string(word) + "\"";
+}
+
+// Columns of the first and the last character of a token that text holds.
+int firstcol(std::string_view text, std::string_view token) {
+    return int(token.data() - text.data()) + 1;
+}
+int lastcol(std::string_view text, std::string_view token) {
+    return firstcol(text, token) + int(token.size()) - 1;
+}
+
+// The excluded satellites of line 3, from the whole line as read: the count is the token at
+// pos (the parse position after the orbit database flag) and has the value nexcl, as the
+// line buffer gives it. An entry is taken when it ends before the last column of the line
+// buffer (where the buffer's parse position leaves it) and is a whole satellite number; each
+// entry that is not, the entries missing up to the count and each word after them are named
+// in a warning.
+void rdexcl(std::string_view line, int pos, int nexcl, PerSv<int>& svexcl) {
+    std::string_view word = nexttok(pos, line);
+    if (word.empty() || firstcol(line, word) > BUFLEN)
+        return; // no count in the columns read: no entry is looked for
+    double v = 0;
+    if (!numtok(word, v) || v < 0 || v != std::trunc(v))
+        wrnmsg(LUSUM, "COUNT OF EXCLUDED SATELLITES ON LINE 3 IS " + quoted(word) +
+                          ", NOT A WHOLE NUMBER OF 0 OR MORE: TAKEN AS " +
+                          std::to_string(nexcl > 0 ? nexcl : 0));
+    const std::string of = " OF " + std::to_string(nexcl);
+    int i = 1;
+    for (; i <= nexcl && !(word = nexttok(pos, line)).empty(); ++i) {
+        const std::string entry =
+            "EXCLUDED SATELLITE " + std::to_string(i) + of + " ON LINE 3 IS " + quoted(word);
+        if (lastcol(line, word) >= BUFLEN)
+            wrnmsg(LUSUM, entry + ", WHICH DOES NOT END BEFORE COLUMN 132: NOT READ");
+        else if (numtok(word, v) && v >= 1 && v <= MAXSV && v == std::trunc(v))
+            svexcl(int(v)) = 1;
+        else
+            wrnmsg(LUSUM, entry + ", NOT A SATELLITE NUMBER FROM 1 TO 72");
+    }
+    if (i == nexcl)
+        wrnmsg(LUSUM, "EXCLUDED SATELLITE " + std::to_string(i) + of + " IS MISSING ON LINE 3");
+    else if (i < nexcl)
+        wrnmsg(LUSUM, "EXCLUDED SATELLITES " + std::to_string(i) + " TO " + std::to_string(nexcl) +
+                          of + " ARE MISSING ON LINE 3");
+    while (!(word = nexttok(pos, line)).empty())
+        wrnmsg(LUSUM, "LINE 3 HOLDS MORE THAN ITS COUNT OF " +
+                          std::to_string(nexcl > 0 ? nexcl : 0) +
+                          " EXCLUDED SATELLITES: " + quoted(word) + " IS NOT READ");
 }
 
 } // namespace
@@ -113,7 +167,8 @@ void rdinp(Control& ctl, PerSta<std::string>& rnxnam, PerSv<int>& svexcl,
     ctl.tstart = mjd1 + frac1;
     ctl.tstop = mjd2 + frac2;
 
-    readbuf(buf, "INTERVAL,ETC.");
+    std::string line3;
+    readbuf(buf, "INTERVAL,ETC.", &line3);
     int pos = 1;
     const double interval = rdnumb(pos, buf);
     ctl.elvcut = rdnumb(pos, buf);
@@ -121,12 +176,9 @@ void rdinp(Control& ctl, PerSta<std::string>& rnxnam, PerSv<int>& svexcl,
     ctl.iprec = nint(rdnumb(pos, buf));
     ctl.idtflg = nint(rdnumb(pos, buf));
     ctl.iorflg = nint(rdnumb(pos, buf));
+    const int cpos = pos;
     const int nexcl = nint(rdnumb(pos, buf));
-    for (int i = 1; i <= nexcl && pos > 0; ++i) {
-        const int sv = nint(rdnumb(pos, buf));
-        if (pos > 0 && sv >= 1 && sv <= MAXSV)
-            svexcl(sv) = 1;
-    }
+    rdexcl(line3, cpos, nexcl, svexcl);
 
     if (ctl.nsta > MAXST) {
         std::string msg = "MAX STATIONS=";

@@ -21,16 +21,6 @@ std::string control(const std::string& db, int iprec, const std::string& pname) 
     return inp + "0 0 0 0 0 0 0\n";
 }
 
-// Satellites of the orbit database: the leading words of each satellite record (the last
-// word is the record number).
-std::set<int> orbitsats(const std::vector<Rec>& orb) {
-    std::set<int> out;
-    for (std::size_t r = 0; r < orb.size(); r += 2)
-        for (std::size_t k = 0; k + 1 < orb[r].size() / 4; ++k)
-            out.insert(orb[r].i4(k));
-    return out;
-}
-
 int count(const std::vector<std::string>& lines, const std::string& line) {
     int n = 0;
     for (const auto& l : lines)

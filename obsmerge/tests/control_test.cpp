@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "control.h"
+#include "dbreader.h"
 #include "e2e.h"
 #include "fixed.h"
 #include "units.h"
@@ -166,13 +167,14 @@ class Rdinp : public ::testing::Test {
     void SetUp() override {
         old_ = std::filesystem::current_path();
         std::filesystem::current_path(job_.dir());
-        ASSERT_EQ(geodesy::uopen(LUSUM, "kolvane.sum", "UNKNOWN", "FORMATTED"), 0);
     }
     void TearDown() override {
         geodesy::ucloseall();
         std::filesystem::current_path(old_);
     }
+    // Each read writes a summary of its own.
     void read(const std::string& inp) {
+        ASSERT_EQ(geodesy::uopen(LUSUM, "kolvane.sum", "UNKNOWN", "FORMATTED"), 0);
         job_.write("kolvane.inp", inp);
         rdinp(ctl, rnxnam, svexcl, staid);
         geodesy::uclose(LUSUM);
@@ -239,6 +241,109 @@ TEST_F(Rdinp, LineThreeRules) {
     EXPECT_EQ(ctl.covflg, 0);
     // the one-word line after the navigation line is skipped without an echo
     EXPECT_EQ(sum.find("skipped.sp3"), std::string::npos);
+}
+
+namespace {
+
+// text padded with blanks so that word starts in column col.
+std::string at(std::string text, std::size_t col, const std::string& word) {
+    text.resize(col - 1, ' ');
+    return text + word;
+}
+
+const std::string six = "30 15 1 0 1 1 ";
+
+struct ExclCase {
+    std::string line3;
+    std::set<int> excluded;
+    std::vector<std::string> warnings;
+};
+
+// The warning lines, the word as a test writes it.
+std::string notsv(int i, int n, const std::string& word) {
+    return " WARNING: EXCLUDED SATELLITE " + std::to_string(i) + " OF " + std::to_string(n) +
+           " ON LINE 3 IS \"" + word + "\", NOT A SATELLITE NUMBER FROM 1 TO 72.";
+}
+std::string unread(int i, int n, const std::string& word) {
+    return " WARNING: EXCLUDED SATELLITE " + std::to_string(i) + " OF " + std::to_string(n) +
+           " ON LINE 3 IS \"" + word + "\", WHICH DOES NOT END BEFORE COLUMN 132: NOT READ.";
+}
+std::string beyond(int n, const std::string& word) {
+    return " WARNING: LINE 3 HOLDS MORE THAN ITS COUNT OF " + std::to_string(n) +
+           " EXCLUDED SATELLITES: \"" + word + "\" IS NOT READ.";
+}
+std::string nocount(const std::string& word, int n) {
+    return " WARNING: COUNT OF EXCLUDED SATELLITES ON LINE 3 IS \"" + word +
+           "\", NOT A WHOLE NUMBER OF 0 OR MORE: TAKEN AS " + std::to_string(n) + ".";
+}
+
+const ExclCase exclCases[] = {
+    {"30 15 1 0 1 1 1 23", {23}, {}},
+    {"30 15 1 0 1 1 0", {}, {}},
+    {"30 15 1", {}, {}}, // a line ending before the count: no satellite is counted
+    {"30 15 1 0 1 1 2 5 7       ", {5, 7}, {}},
+    {"30 15 1 0 1 1 3 G07 99 5", {5}, {notsv(1, 3, "G07"), notsv(2, 3, "99")}},
+    // whole numbers in any form name their satellite; a fraction names none
+    {"30 15 1 0 1 1 7 13.6 5.0 5e0 0.7D2 +9 72.5 0.6",
+     {5, 70, 9},
+     {notsv(1, 7, "13.6"), notsv(6, 7, "72.5"), notsv(7, 7, "0.6")}},
+    {"30;15$1 0 1 1 4;0$-5;72$73", {72}, {notsv(1, 4, "0"), notsv(2, 4, "-5"), notsv(4, 4, "73")}},
+    // a tab separates nothing: the entry is the word as written
+    {"30 15 1 0 1 1 2 5\t7",
+     {},
+     {notsv(1, 2, "5\t7"), " WARNING: EXCLUDED SATELLITE 2 OF 2 IS MISSING ON LINE 3."}},
+    {"30 15 1 0 1 1 3 5 7", {5, 7}, {" WARNING: EXCLUDED SATELLITE 3 OF 3 IS MISSING ON LINE 3."}},
+    {"30 15 1 0 1 1 4 5",
+     {5},
+     {" WARNING: EXCLUDED SATELLITES 2 TO 4 OF 4 ARE MISSING ON LINE 3."}},
+    {"30 15 1 0 1 1 1e12",
+     {},
+     {" WARNING: EXCLUDED SATELLITES 1 TO 2147483647 OF 2147483647 ARE MISSING ON LINE 3."}},
+    {"30 15 1 0 1 1 1 5 7 G09", {5}, {beyond(1, "7"), beyond(1, "G09")}},
+    {"30 15 1 0 1 1 0 5", {}, {beyond(0, "5")}},
+    // a count that is no count: it reads as its nearest whole number, none below 0
+    {"30 15 1 0 1 1 -2 5", {}, {nocount("-2", 0), beyond(0, "5")}},
+    {"30 15 1 0 1 1 N 5", {}, {nocount("N", 0), beyond(0, "5")}},
+    {"30 15 1 0 1 1 1.5 5 7", {5, 7}, {nocount("1.5", 2)}},
+    // the merge reads the first 132 columns, and takes an entry that ends before the last
+    {at(six + "2 5", 131, "9"), {5, 9}, {}},
+    {at(six + "2 5", 132, "9"), {5}, {unread(2, 2, "9")}},
+    {at(six + "2 5", 132, "12"), {5}, {unread(2, 2, "12")}}, // named whole, not as cut
+    {at(six + "3 5", 131, "12 7"), {5}, {unread(2, 3, "12"), unread(3, 3, "7")}},
+    {at(six + "3 5 7", 140, "9"), {5, 7}, {unread(3, 3, "9")}},
+    {at(six + "1 5", 140, "9"), {5}, {beyond(1, "9")}},
+    {at(six + "3 5", 132, ""),
+     {5},
+     {" WARNING: EXCLUDED SATELLITES 2 TO 3 OF 3 ARE MISSING ON LINE 3."}},
+};
+
+} // namespace
+
+// Each excluded entry of line 3 that is not a satellite number is named as written, after the
+// echo of the line; so are the entries missing up to the count and the words after them.
+// The run goes on with the others; the echo stays as it is.
+TEST_F(Rdinp, ExcludedEntriesKolvaneCannotTakeAreNamed) {
+    for (const ExclCase& c : exclCases) {
+        SCOPED_TRACE(c.line3);
+        svexcl.fill(0);
+        read("db\n2021 1 1 0 0 0 2021 1 1 1 0 0\n" + c.line3 + "\nx.21o\nn.21n\n0 0 0 0 0 0 0\n");
+        std::set<int> excluded;
+        for (int sv = 1; sv <= MAXSV; ++sv)
+            if (svexcl(sv))
+                excluded.insert(sv);
+        EXPECT_EQ(excluded, c.excluded);
+        std::string echo = c.line3.substr(0, 132);
+        echo.erase(echo.find_last_not_of(' ') + 1);
+        std::vector<std::string> want = {"db      ", "2021 1 1 0 0 0 2021 1 1 1 0 0", echo};
+        want.insert(want.end(), c.warnings.begin(), c.warnings.end());
+        for (const char* f : {"x.21o", "n.21n"})
+            want.push_back(rnx(f));
+        want.push_back("0 0 0 0 0 0 0");
+        auto got = e2e::lines(sum);
+        ASSERT_GE(got.size(), 3u);
+        got.erase(got.begin(), got.begin() + 3); // the empty line and the title
+        EXPECT_EQ(got, want);
+    }
 }
 
 TEST_F(Rdinp, ShortLineThreeAndPreciseLine) {
@@ -439,5 +544,70 @@ TEST(ControlFile, CrLfLineEndsGiveTheSameRun) {
             EXPECT_EQ(e2e::masked(dos.read(n)), e2e::masked(lf.read(n)));
         else
             EXPECT_EQ(dos.read(n), lf.read(n));
+    }
+}
+
+namespace {
+
+// The satellites that the database header lists after its satellite count.
+std::set<int> headersats(const std::string& hd) {
+    const auto l = e2e::lines(hd);
+    const std::size_t at = e2e::indexOf(l, "TOTAL # SATELLITES:");
+    std::set<int> out;
+    for (int k = 0; at < l.size() && k < std::stoi(l[at].substr(19)); ++k)
+        out.insert(std::stoi(l.at(at + 1 + std::size_t(k))));
+    return out;
+}
+
+// The satellites of the example job's header, observation and orbit databases.
+std::vector<std::set<int>> dbsats(const e2e::Job& job) {
+    return {headersats(job.read("examplhd.dat")), obssats(records(job.read("exampldt.dat"))),
+            orbitsats(records(job.read("examplor.dat")))};
+}
+
+} // namespace
+
+// The example job with an excluded satellite written as in newer formats, one out of range,
+// PRN 5 (not observed) and PRN 8: the first two are named in the console and the summary,
+// the run ends normally, and it leaves only PRN 8 out of the header and the databases of the
+// same job without excluded satellites; PRN 7 stays in them.
+TEST(ControlFile, ExcludedEntriesKolvaneCannotTakeAreNamedAndTheRunGoesOn) {
+    const auto run = [](const e2e::Job& job, const std::string& line3) {
+        e2e::copyExample(job);
+        job.write("kolvane.inp", "exampl\n2021 1 1 0 0 0 2021 1 1 1 59 30\n" + line3 +
+                                     "\ndelf0010.21o\nwsra0010.21o\nbrdc0010.21n\n1 1 1 1 1 1 1\n");
+        return job.run();
+    };
+    e2e::Job all, job;
+    run(all, "30 15 2 0 1 1 0");
+    const std::string line3 = "30 15 2 0 1 1 4 G07 99 5 8";
+    const e2e::Result r = run(job, line3);
+    EXPECT_EQ(r.status, 0);
+    const std::vector<std::string> warnings = {
+        " WARNING: EXCLUDED SATELLITE 1 OF 4 ON LINE 3 IS \"G07\", NOT A SATELLITE NUMBER FROM 1 "
+        "TO 72.",
+        " WARNING: EXCLUDED SATELLITE 2 OF 4 ON LINE 3 IS \"99\", NOT A SATELLITE NUMBER FROM 1 "
+        "TO 72."};
+    const auto con = e2e::masked(r.console);
+    ASSERT_GE(con.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(con.begin(), con.begin() + 2), warnings);
+    EXPECT_EQ(con[con.size() - 2], " NORMAL TERMINATION AT MM/DD/YY HH:MM");
+    const auto sum = e2e::masked(job.read("kolvane.sum"));
+    const std::size_t echo = e2e::indexOf(sum, line3);
+    ASSERT_LT(echo + 3, sum.size());
+    EXPECT_EQ(std::vector<std::string>(sum.begin() + long(echo) + 1, sum.begin() + long(echo) + 3),
+              warnings);
+    EXPECT_EQ(sum[echo + 3], geodesy::fixed("delf0010.21o", 64));
+    EXPECT_EQ(sum.back(), " NORMAL TERMINATION AT MM/DD/YY HH:MM");
+
+    const auto before = dbsats(all), after = dbsats(job);
+    EXPECT_TRUE(before[0].count(7)); // the header lists PRN 7; it has no usable data
+    for (std::size_t k = 0; k < before.size(); ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_TRUE(before[k].count(8));
+        EXPECT_FALSE(before[k].count(5));
+        auto want = before[k];
+        want.erase(8);
+        EXPECT_EQ(after[k], want);
     }
 }

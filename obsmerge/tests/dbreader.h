@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,26 @@ inline int nonfinite(const std::vector<Rec>& recs) {
         for (std::size_t off = 0; off + 8 <= recs[r].size(); off += 8)
             bad += !std::isfinite(recs[r].r8at(off));
     return bad;
+}
+
+// Satellites of the orbit database: the leading words of each satellite record (the last
+// word is the record number).
+inline std::set<int> orbitsats(const std::vector<Rec>& orb) {
+    std::set<int> out;
+    for (std::size_t r = 0; r < orb.size(); r += 2)
+        for (std::size_t k = 0; k + 1 < orb[r].size() / 4; ++k)
+            out.insert(orb[r].i4(k));
+    return out;
+}
+
+// Satellites of the observation database: those its first record of each epoch lists after
+// the count at byte 32 and the record number.
+inline std::set<int> obssats(const std::vector<Rec>& dt) {
+    std::set<int> out;
+    for (std::size_t r = 0; r < dt.size(); r += 2)
+        for (int k = 0; k < dt[r].i4at(32) && 48 + 4 * std::size_t(k) <= dt[r].size(); ++k)
+            out.insert(dt[r].i4at(44 + 4 * std::size_t(k)));
+    return out;
 }
 
 } // namespace
