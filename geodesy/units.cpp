@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "fixed.h"
@@ -375,7 +376,10 @@ int uwrite(int lu, std::string_view line) {
 
 int uwritewhole(int lu, std::string_view line) {
     Unit* u = unit(lu);
-    if (!u || !u->formatted || u->werr)
+    // Only a regular file has a position to cut back to; a pipe, a terminal or a device
+    // takes the record as any other.
+    struct stat st;
+    if (!u || !u->formatted || u->werr || fstat(fileno(u->f), &st) != 0 || !S_ISREG(st.st_mode))
         return uwrite(lu, line);
     // What is buffered goes out first: a refusal there leaves the record unwritten.
     if (std::fflush(u->f) != 0) {

@@ -67,6 +67,8 @@ int uwrite(int lu, std::string_view line);
 // Writes one formatted record that the file holds whole or not at all: the records buffered
 // before it are written out first, then the record by itself; when the system takes only
 // part of it, the file is cut back to where it began. A refusal counts as a refused write.
+// On a file that is not a regular file (a pipe, a terminal, a device) the record is
+// written as uwrite writes it.
 int uwritewhole(int lu, std::string_view line);
 
 // Reads numbers in free format: items separated by blanks, tabs or commas, starting on a

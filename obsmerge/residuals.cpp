@@ -111,13 +111,18 @@ double elvgeo(double rs, double rr, double rho) {
     return std::acos(q) * DEGRAD - 90.0;
 }
 
+bool tropwarm(double tc) {
+    const double tk = tc + TROPK0;
+    return tk - TROPPOLE > 0.0;
+}
+
 double tropdl(double tc, double p, double u, double lat, double h, double e) {
-    const double tk = tc + 273.16;
+    const double tk = tc + TROPK0;
     const double hum = u / 100.0;
     const double hk = h / 1000.0;
     const double phi = lat / DEGRAD;
     const double elv = e / DEGRAD;
-    const double x = 7.5 * (tk - 273.16) / (tk - 35.86);
+    const double x = 7.5 * (tk - TROPK0) / (tk - TROPPOLE);
     const double ew = 6.11 * hum * std::pow(10.0, x);
     const double z = 0.002277 * (p + (1255.0 / tk + 0.05) * ew);
     const double b = 0.002644 * std::exp(-0.14372 * hk);

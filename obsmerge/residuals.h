@@ -35,10 +35,20 @@ void phsres(int nsta, const PerSta<int>& nsvsta, const SvSlots& svsta, const Per
 // clamped to -1..1).
 double elvgeo(double rs, double rr, double rho);
 
+// Temperatures of the tropospheric delay: the kelvin of 0 degrees C (TROPK0), and the pole
+// (K) of the exponent of its water vapour pressure, -237.3 degrees C.
+constexpr double TROPK0 = 273.16, TROPPOLE = 35.86;
+
 // Tropospheric delay in metres at elevation e (degrees) for temperature tc (degrees C),
 // pressure p (mbar), relative humidity u (%), latitude lat (degrees) and height h (m):
 // Saastamoinen zenith delay, Magnus-form water vapour pressure.
 double tropdl(double tc, double p, double u, double lat, double h, double e);
+
+// Whether tropdl can take temperature tc (degrees C): warmer than the pole of its water
+// vapour term, tested with the delay's own arithmetic. Above it and below 0 degrees C the
+// vapour pressure lies between 0 (where 10^x underflows) and its value at 0 degrees C; at
+// or below it the delay is infinite or beyond any real one.
+bool tropwarm(double tc);
 
 // Clock statistics of one station over its estimates v(1..n) (microseconds; v is sorted in
 // place): estimates more than 900 from the median (for an even count the lower middle

@@ -10,6 +10,7 @@
 #include "fixed.h"
 #include "fmtout.h"
 #include "messages.h"
+#include "residuals.h"
 #include "units.h"
 
 namespace obsmerge {
@@ -26,7 +27,6 @@ constexpr double NOCOORD = 0.10000000149011612; // m, 0.1 in single precision
 constexpr int NAMELEN = 64;
 // Where a station can be: heights (m) on the ellipsoid, lengths (m) of its antenna offsets.
 constexpr double HLOW = -10000.0, HHIGH = 50000.0, OFFMAX = 1000.0;
-constexpr double ZEROC = -273.15; // absolute zero, deg C
 
 // Reads one free-format record into the places given; what was read before a failure
 // stays, the rest keeps its value.
@@ -97,8 +97,9 @@ std::string offearth(int i, double h, const StaVec& antneu, const PerSta<double>
 }
 
 // What of station i's a-priori values cannot go on to the run: a value that is not a finite
-// number, or weather no air can have (a temperature at or below 0 K, a pressure at or below
-// 0), as the seasonal model gives it far up in the cold season; "" when all can.
+// number, or weather that the run cannot take (a temperature at or below the pole of the
+// troposphere's water vapour term, -237.3 C, 0 K among them; a pressure at or below 0), as
+// the seasonal model gives it far up in the cold season; "" when all can.
 std::string unphysical(int i, const StaVec& staxyz, const StaVec& staplh, const StaVec& antneu,
                        const StaVec& antxyz, const PerSta<double>& antl12, const StaVec& stamet,
                        const PerSta<std::string>& staid) {
@@ -116,8 +117,11 @@ std::string unphysical(int i, const StaVec& staxyz, const StaVec& staplh, const 
         {"L1-L2 ANTENNA OFFSET", antl12(i)}, {"TEMPERATURE", stamet(i, 1)},
         {"PRESSURE", stamet(i, 2)},          {"RELATIVE HUMIDITY", stamet(i, 3)},
     };
-    if (!(stamet(i, 1) > ZEROC) && std::isfinite(stamet(i, 1)))
-        return "TEMPERATURE" + of + shown(stamet(i, 1)) + " C IS AT OR BELOW 0 K";
+    if (std::isfinite(stamet(i, 1)) && !tropwarm(stamet(i, 1))) {
+        std::string pole;
+        putfix(pole, TROPPOLE - TROPK0, 6, 1);
+        return "TEMPERATURE" + of + shown(stamet(i, 1)) + " C IS AT OR BELOW " + pole + " C";
+    }
     for (const auto& [name, v] : values)
         if (!std::isfinite(v))
             return name + of + "IS NOT A FINITE NUMBER";

@@ -15,8 +15,9 @@ namespace obsmerge {
 // coordinates (all within 0.1 m of zero), more than 10 km below or 50 km above the
 // ellipsoid, or with an antenna offset (north, east, up) or L1-L2 offset longer than
 // 1 km, as far as its station file was read, or whose values, the seasonal weather among
-// them, are not finite or not physical (a temperature at or below 0 K, a pressure at or
-// below 0); later stations are then not set up.
+// them, are not finite or not physical (a temperature at or below -237.3 C, the pole of
+// the troposphere's water vapour term, a pressure at or below 0); later stations are then
+// not set up.
 int setapc(double tstart, StaVec& staxyz, StaVec& antneu, StaVec& stamet, PerSta<double>& antl12,
            StaVec& antxyz, StaVec& staplh, int nsta, PerSta<std::string>& antnam,
            const PerSta<std::string>& rnxnam, const PerSta<std::string>& staid);

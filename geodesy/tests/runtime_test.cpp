@@ -3,10 +3,12 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "fields.h"
@@ -426,4 +428,49 @@ TEST_F(Units, WritesGoOutInLargePieces) {
     EXPECT_EQ(std::filesystem::file_size(p), 0u);
     EXPECT_EQ(uclose(38), 0);
     EXPECT_EQ(std::filesystem::file_size(p), 200000u);
+}
+
+// A record written whole goes between the records before and after it, on a regular file
+// as on a file without a position (a FIFO, a pipe, a device), which takes it as any other.
+TEST_F(Units, AWholeRecordOnAFileWithoutAPositionIsAnOrdinaryRecord) {
+    const std::string fifo = tmpfile("whole.fifo");
+    std::filesystem::remove(fifo);
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    int pfd[2];
+    ASSERT_EQ(pipe(pfd), 0);
+    fcntl(pfd[0], F_SETFL, O_NONBLOCK);                        // the test holds the write end open
+    const int ffd = open(fifo.c_str(), O_RDONLY | O_NONBLOCK); // a reader for the FIFO
+    ASSERT_GE(ffd, 0);
+    const struct {
+        const char* what;
+        std::string name;
+        int reader; // -1: read back from the file, -2: nothing to read back
+    } cases[] = {
+        {"regular file", tmpfile("whole.txt"), -1},
+        {"FIFO", fifo, ffd},
+        {"pipe", "/dev/fd/" + std::to_string(pfd[1]), pfd[0]},
+        {"device", "/dev/null", -2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(uopen(38, c.name, "UNKNOWN", "FORMATTED"), 0);
+        EXPECT_EQ(uwrite(38, "before"), 0);
+        EXPECT_EQ(uwritewhole(38, "whole"), 0);
+        EXPECT_EQ(uwrite(38, "after"), 0);
+        EXPECT_EQ(uclose(38), 0);
+        std::string got;
+        if (c.reader == -1) {
+            got = readbytes(c.name);
+        } else if (c.reader >= 0) {
+            char buf[256];
+            for (ssize_t n; (n = read(c.reader, buf, sizeof buf)) > 0;)
+                got.append(buf, std::size_t(n));
+        }
+        if (c.reader != -2) {
+            EXPECT_EQ(got, "before\r\nwhole\r\nafter\r\n");
+        }
+    }
+    close(ffd);
+    close(pfd[0]);
+    close(pfd[1]);
 }

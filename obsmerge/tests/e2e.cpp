@@ -49,6 +49,17 @@ bool Job::exists(const std::string& name) const {
 }
 
 Result Job::run(int timeout_s, long long fsize) const {
+    const char* const argv[] = {"kolvane", nullptr};
+    return start(KOLVANE_EXE, argv, timeout_s, fsize);
+}
+
+Result Job::shell(const std::string& cmd, int timeout_s) const {
+    const char* const argv[] = {"sh", "-c", cmd.c_str(), nullptr};
+    setenv("KOLVANE", KOLVANE_EXE, 1);
+    return start("/bin/sh", argv, timeout_s, 0);
+}
+
+Result Job::start(const char* path, const char* const* argv, int timeout_s, long long fsize) const {
     Result r;
     int fd[2];
     if (pipe(fd) != 0)
@@ -72,7 +83,7 @@ Result Job::run(int timeout_s, long long fsize) const {
             if (setrlimit(RLIMIT_FSIZE, &rl) != 0)
                 _exit(127);
         }
-        execl(KOLVANE_EXE, "kolvane", static_cast<char*>(nullptr));
+        execv(path, const_cast<char* const*>(argv));
         _exit(127);
     }
     close(fd[1]);

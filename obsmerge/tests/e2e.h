@@ -23,8 +23,12 @@ class Job {
     // after timeout_s. fsize > 0: no file of the run may grow beyond fsize bytes
     // (RLIMIT_FSIZE, as a shell's ulimit -f sets it).
     Result run(int timeout_s = 300, long long fsize = 0) const;
+    // The shell command line cmd run by /bin/sh in dir(), as run() starts kolvane, with
+    // KOLVANE in its environment naming the program; its standard output is the console.
+    Result shell(const std::string& cmd, int timeout_s = 300) const;
 
   private:
+    Result start(const char* path, const char* const* argv, int timeout_s, long long fsize) const;
     std::string dir_;
 };
 

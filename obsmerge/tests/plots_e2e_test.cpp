@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "dbreader.h"
 #include "e2e.h"
 
 namespace {
@@ -314,5 +315,55 @@ TEST(PlotRun, WholeDayOfFourStations) {
         EXPECT_GT(text.size(), values * 13);
         EXPECT_LT(text.size(), values * 13 + 2880u * 120 + 1000);
         EXPECT_TRUE(job.exists(ty.name + ".lim"));
+    }
+}
+
+// Delft's observations taken at 80 S, 4.4 E, up to just below the height where the seasonal
+// model of 1 January reaches the pole of the troposphere's water vapour term (-237.3 C,
+// some 37.66 km up): the delay of such thin air is ordinary. The station keeps the
+// satellites it has 20 km up, in the same station line of the summary, and every plot
+// value and database value is finite, the plot values in their usual form.
+TEST(PlotRun, StationJustWarmerThanThePoleOfTheVapourTerm) {
+    const auto run = [](const e2e::Job& job, const char* xyz) {
+        for (const char* f : {"delf0010.21o", "wsra0010.21o", "brdc0010.21n", "wsra.pom"})
+            job.copy(e2e::example(f), f);
+        job.write("delf.pom", std::string(xyz) + "\n0 0 0.05 0\n20 1013.25 50\nX\n");
+        job.write("kolvane.inp", "polar\n2021 1 1 0 0 0 2021 1 1 1 59 30\n30 15 2 0 1 1 0\n"
+                                 "delf0010.21o\nwsra0010.21o\nbrdc0010.21n\n1 1 1 1 1 1 1\n");
+        EXPECT_EQ(job.run().status, 0);
+        const auto sum = e2e::masked(job.read("kolvane.sum"));
+        EXPECT_EQ(sum.back(), " NORMAL TERMINATION AT MM/DD/YY HH:MM");
+        const std::size_t i = e2e::indexOf(sum, "  delf ");
+        return i < sum.size() ? sum[i] : std::string();
+    };
+    std::string delf20;
+    {
+        e2e::Job job;
+        delf20 = run(job, "1111352.720506 85513.931367 -6279239.115983"); // 20 km, -125.1 C
+        ASSERT_EQ(delf20.substr(0, 22), "  delf          53    ");
+    }
+    const struct {
+        const char* xyz;
+        const char* what;
+    } cases[] = {
+        {"1114296.039195 85740.407397 -6295980.847784", "37 km, -233.109 C"},
+        {"1114399.921031 85748.400669 -6296571.732436", "37.6 km, -236.922 C"},
+        {"1114410.221605 85749.193255 -6296630.322573", "1 cm below the pole, -237.29994 C"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        e2e::Job job;
+        EXPECT_EQ(run(job, c.xyz), delf20);
+        for (const Type& ty : types) {
+            SCOPED_TRACE(ty.name);
+            const PlotFile f = readPlot(job.read(ty.name + ".plt"), 2, ty.nser);
+            EXPECT_TRUE(f.ok);
+            EXPECT_EQ(f.records.size(), 240u);
+            for (const Record& r : f.records)
+                for (double v : r.values)
+                    ASSERT_TRUE(std::fabs(v) < 1e9) << v;
+        }
+        for (const char* db : {"polardt.dat", "polaror.dat"})
+            EXPECT_EQ(nonfinite(records(job.read(db))), 0) << db;
     }
 }

@@ -43,6 +43,37 @@ TEST(Tropdl, FreezingPointAtHeight) {
     EXPECT_NEAR(tropdl(15, 1013.25, 50, 90, 0, 90) * 1.0026, z, 1e-9);
 }
 
+// The pole of the water vapour term, 7.5 (Tk - 273.16) / (Tk - 35.86) with Tk = Tc + 273.16,
+// lies between -237.3 C and the next double below it. A temperature the delay takes, even
+// the last one above the pole, gives an ordinary delay: 10^x underflows to 0 near the pole,
+// leaving the delay of dry air. Every temperature at or below the pole gives an infinite
+// delay, or one far beyond any real one. Air of 0.02 mbar seen at 15 degrees, 37.6 km up.
+TEST(Tropdl, TakesOnlyTemperaturesAboveThePoleOfTheVapourTerm) {
+    const double below = std::nextafter(-237.3, -1000.0);
+    const struct {
+        double tc;
+        bool warm;
+    } cases[] = {
+        {15, true},           {0, true},        {-231, true},
+        {-236.921882, true},  {-237.29, true},  {-237.3, true},
+        {below, false},       {-237.31, false}, {-239.46368, false},
+        {-252.172668, false}, {-273.15, false}, {-303.008622, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tc);
+        EXPECT_EQ(tropwarm(c.tc), c.warm);
+        const double d = tropdl(c.tc, 0.02, 50, -80, 37600, 15);
+        if (c.warm) {
+            EXPECT_TRUE(d > 0 && d < 1) << d;
+            if (c.tc < -232) {
+                EXPECT_EQ(d, tropdl(c.tc, 0.02, 0, -80, 37600, 15));
+            }
+        } else {
+            EXPECT_FALSE(std::fabs(d) < 1e3) << d;
+        }
+    }
+}
+
 TEST(Elvgeo, LawOfCosines) {
     const double rr = 6378137, rho = 20.2e6;
     const double s30 = std::sqrt(rr * rr + rho * rho + rr * rho); // 2 rr rho sin 30

@@ -155,7 +155,7 @@ TEST(StationRun, StationsOffTheEarthAreRefusedBeforeAnyOutput) {
                " M, MORE THAN 1000 M IN SIZE.";
     };
     const auto cold = [](const char* t) {
-        return std::string(" ERROR: TEMPERATURE OF delf ") + t + " C IS AT OR BELOW 0 K.";
+        return std::string(" ERROR: TEMPERATURE OF delf ") + t + " C IS AT OR BELOW -237.3 C.";
     };
     struct Case {
         std::string delf, wsra;         // station files; a name of the test data, else the text
@@ -196,9 +196,13 @@ TEST(StationRun, StationsOffTheEarthAreRefusedBeforeAnyOutput) {
         {"stations/offsets_1e10.pom", "wsra.pom", {neu("17320508075.689")}},
         {delfXyz + "1e308 1e308 1e308 0\n" + weather, "wsra.pom", {neu("0.173205+309")}},
         {delfXyz + "-1e308 0 1e308 0\n" + weather, "wsra.pom", {neu("0.141421+309")}},
-        // 80 S in January: 44 km up the seasonal model is colder than 0 K, 40 km up not
+        // 80 S in January: 44 km up the seasonal model is colder than 0 K, 40 and 38 km up
+        // not, but colder than the pole of the troposphere's water vapour term; 37 km up
+        // warmer
         {"1115507.9939 85833.6622 -6302874.5021\n" + rest, "wsra.pom", {cold("-277.591")}},
-        {"1114815.4484 85780.3738 -6298935.2710\n" + rest, "wsra.pom", {delfOk, wsraOk}},
+        {"1114815.4484 85780.3738 -6298935.2710\n" + rest, "wsra.pom", {cold("-252.173")}},
+        {"1114469.1756 85753.7295 -6296965.6555\n" + rest, "wsra.pom", {cold("-239.464")}},
+        {"1114296.0392 85740.4074 -6295980.8478\n" + rest, "wsra.pom", {delfOk, wsraOk}},
         // beyond a geodetic position: no coordinates
         {"1e200 0 0\n" + rest, "wsra.pom", {delfBad, noDelf}},
         {"1e300 1e300 1e300\n" + rest, "wsra.pom", {delfBad, noDelf}},

@@ -337,30 +337,47 @@ TEST(Setapc, StationsOffTheEarthAreRefused) {
 }
 
 // High above the ellipsoid, near the poles in the model's cold season, the seasonal model
-// gives a temperature at or below absolute zero and a pressure that is not a number: such a
+// gives a temperature at or below the pole of the troposphere's water vapour term
+// (-237.3 C), down to below absolute zero with a pressure that is not a number: such a
 // station is refused, inside the height limits, with the temperature the model gave. Just
-// warmer than 0 K, elsewhere or at another season, the station sets up with finite weather.
-TEST(Setapc, WeatherBelowAbsoluteZeroIsRefused) {
+// warmer than the pole, elsewhere or at another season, the station sets up with finite
+// weather. Expected temperatures from an independent computation of the seasonal model at
+// the height the coordinates were made from.
+TEST(Setapc, WeatherTheTroposphereCannotTakeIsRefused) {
     // X Y Z (m) of latitude -80 or 80 deg, longitude 4.4 deg and height h (m) on GRS80
     const char* south48 = "1116200.539523 85886.950711 -6306813.733067\n";
     const char* north48 = "1116200.539523 85886.950711 6306813.733067\n";
     const char* south43300 = "1115386.798474 85824.336750 -6302185.136628\n";
     const char* south43302 = "1115387.144746 85824.363394 -6302187.106243\n";
+    const char* south38 = "1114469.175588 85753.729517 -6296965.655537\n";
+    const char* south37600 = "1114399.921031 85748.400669 -6296571.732436\n";
+    // 1 cm below and above the height of the pole, 80 S on 1 January, 80 N on 15 June
+    const char* southPoleLow = "1114410.221605 85749.193255 -6296630.322573\n";
+    const char* southPoleHigh = "1114410.225068 85749.193521 -6296630.342269\n";
+    const char* northPoleLow = "1114869.221163 85784.511346 6299241.133129\n";
+    const char* northPoleHigh = "1114869.224626 85784.511613 6299241.152825\n";
     const auto cold = [](const char* t) {
-        return std::string(" ERROR: TEMPERATURE OF abcd ") + t + " C IS AT OR BELOW 0 K.";
+        return std::string(" ERROR: TEMPERATURE OF abcd ") + t + " C IS AT OR BELOW -237.3 C.";
     };
     const std::string ok = "     abcd: FROM POM";
     struct Case {
         const char* xyz;
         double tstart;
+        double t; // model temperature, C
         std::string line;
     } cases[] = {
-        {south48, rig::tday(2021, 1, 1), cold("-303.009")},
-        {south43302, rig::tday(2021, 1, 1), cold("-273.155")},
-        {south43300, rig::tday(2021, 1, 1), ok}, // -273.142 C
-        {north48, rig::tday(2021, 6, 15), cold("-282.566")},
-        {north48, rig::tday(2021, 1, 1), ok},  // -18.782 C
-        {south48, rig::tday(2021, 6, 15), ok}, // -39.225 C
+        {south48, rig::tday(2021, 1, 1), -303.008622, cold("-303.009")},
+        {south43302, rig::tday(2021, 1, 1), -273.155208, cold("-273.155")},
+        {south43300, rig::tday(2021, 1, 1), -273.142499, cold("-273.142")},
+        {south38, rig::tday(2021, 1, 1), -239.463680, cold("-239.464")},
+        {southPoleHigh, rig::tday(2021, 1, 1), -237.300064, cold("-237.300")},
+        {southPoleLow, rig::tday(2021, 1, 1), -237.299936, ok},
+        {south37600, rig::tday(2021, 1, 1), -236.921882, ok},
+        {north48, rig::tday(2021, 6, 15), -282.565942, cold("-282.566")},
+        {northPoleHigh, rig::tday(2021, 6, 15), -237.300059, cold("-237.300")},
+        {northPoleLow, rig::tday(2021, 6, 15), -237.299941, ok},
+        {north48, rig::tday(2021, 1, 1), -18.782225, ok},
+        {south48, rig::tday(2021, 6, 15), -39.224905, ok},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.xyz + std::to_string(c.tstart));
@@ -369,8 +386,8 @@ TEST(Setapc, WeatherBelowAbsoluteZeroIsRefused) {
         s.r.write("abcd.pom", std::string(c.xyz) + "0 0 0.05 0\n20 1013.25 50\nX\n");
         EXPECT_EQ(s.setapc(1, c.tstart), c.line == ok ? 0 : 101);
         EXPECT_EQ(s.r.summary(), std::vector<std::string>{c.line});
+        EXPECT_NEAR(s.st.stamet(1, 1), c.t, 1e-5);
         if (c.line == ok) {
-            EXPECT_GT(s.st.stamet(1, 1), -273.15);
             EXPECT_TRUE(std::isfinite(s.st.stamet(1, 2)) && s.st.stamet(1, 2) > 0);
         }
     }

@@ -2,8 +2,12 @@
 // NORMAL TERMINATION then, but with the write error line of the file concerned.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "e2e.h"
 
@@ -167,5 +171,63 @@ TEST(WriteFaults, ASummaryCutInItsLastBytesHoldsNoTerminationLine) {
         } else {
             EXPECT_LT(sum.size(), at);
         }
+    }
+}
+
+// The summary on a file without a position, as a user's shell gives it: a FIFO that cat
+// reads, a link to the standard output with that a pipe, a link to the terminal of a pty.
+// The file takes the summary of a run in a regular file, termination line included, and
+// the console is that run's, ending NORMAL. The FIFO is opened once more after the run, so
+// that cat never waits for a writer that did not come.
+TEST(WriteFaults, ASummaryOnAPipeOrATerminalEndsNormally) {
+    const auto inp = [](const e2e::Job& job) {
+        e2e::copyExample(job);
+        job.write("kolvane.inp", "exampl\n2021 1 1 0 0 0 2021 1 1 1 59 30\n30 15 2 0 0 0 0\n"
+                                 "delf0010.21o\nwsra0010.21o\nbrdc0010.21n\n0 0 0 0 0 0 0\n");
+    };
+    e2e::Job normal;
+    inp(normal);
+    const auto con = e2e::masked(normal.run().console);
+    const auto sum = e2e::masked(normal.read("kolvane.sum"));
+    ASSERT_EQ(sum.back(), " NORMAL TERMINATION AT MM/DD/YY HH:MM");
+    // a pty of script (util-linux), where it is there and can open one
+    const bool pty = std::system("script -qec true /dev/null < /dev/null > /dev/null 2>&1") == 0;
+    const struct {
+        const char* what;
+        const char* cmd;
+        const char* file; // where the summary lands; "" for the console
+    } cases[] = {
+        {"FIFO",
+         "mkfifo kolvane.sum && { cat kolvane.sum > got.sum & \"$KOLVANE\"; : 3<>kolvane.sum; "
+         "wait; }",
+         "got.sum"},
+        {"link to the standard output, a pipe",
+         "ln -s /dev/stdout kolvane.sum && \"$KOLVANE\" | cat", ""},
+        {"link to the terminal of a pty",
+         "ln -s /dev/tty kolvane.sum && script -qec \"$KOLVANE\" /dev/null < /dev/null", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!pty && std::string(c.cmd).find("script") != std::string::npos)
+            continue;
+        e2e::Job job;
+        inp(job);
+        const e2e::Result r = job.shell(c.cmd, 120);
+        EXPECT_EQ(r.status, 0);
+        std::string out = r.console;
+        std::erase(out, '\r'); // a terminal ends its lines in CR LF
+        auto got = e2e::masked(out);
+        if (*c.file) {
+            EXPECT_EQ(e2e::masked(job.read(c.file)), sum);
+        } else {
+            // the summary goes out whole, at its close, among the console lines
+            const auto at = std::search(got.begin(), got.end(), sum.begin(), sum.end());
+            if (at == got.end()) {
+                ADD_FAILURE() << "no summary in\n" << out;
+                continue;
+            }
+            got.erase(at, at + long(sum.size()));
+        }
+        EXPECT_EQ(got, con);
     }
 }
