@@ -110,11 +110,37 @@ std::vector<int> unreadSatellites(const std::string& line, int excludedCount, co
     return std::vector<int>(excluded + read, excluded + excludedCount);
 }
 
-std::string satelliteList(const std::vector<int>& satellites) {
+std::string satelliteList(const std::vector<std::string>& entries) {
     std::string list;
-    for (int satellite : satellites)
-        list += (list.empty() ? "" : " ") + std::to_string(satellite);
+    for (const std::string& entry : entries)
+        list += (list.empty() ? "" : " ") + entry;
     return list;
+}
+
+std::string satelliteList(const std::vector<int>& satellites) {
+    std::vector<std::string> entries;
+    for (int satellite : satellites)
+        entries.push_back(std::to_string(satellite));
+    return satelliteList(entries);
+}
+
+void ExcludedEntries::take(std::string_view entry, double number) {
+    if (number >= 1 && number <= MaxSatelliteNumber && number == std::trunc(number))
+        satellites.push_back(int(number));
+    else
+        refused.emplace_back(entry.empty() ? std::string_view("(blank)") : entry);
+}
+
+void ExcludedEntries::hold(mainmenu& form) const {
+    const std::size_t held = std::min(satellites.size(), std::size_t(MaxExcludedSatellites));
+    form.ExcludedCount = int(held);
+    std::copy_n(satellites.begin(), held, form.ExcludedSatellites);
+}
+
+std::vector<int> ExcludedEntries::unheld() const {
+    if (satellites.size() <= std::size_t(MaxExcludedSatellites))
+        return {};
+    return std::vector<int>(satellites.begin() + MaxExcludedSatellites, satellites.end());
 }
 
 std::string plotFlagsLine(const int* plotFlags) {
@@ -167,13 +193,16 @@ ControlFileRead readControlFile(std::istream& in, mainmenu& form) {
     int databaseFlags[2];
     for (int& flag : databaseFlags)
         flag = geodesy::nint(geodesy::rdnumb(pos, values));
-    const int excluded = geodesy::nint(geodesy::rdnumb(pos, values));
-    // The satellites the merge takes: those the line holds, up to its count.
-    std::vector<int> satellites;
-    for (int i = 0; i < excluded && pos > 0; ++i) {
-        const int satellite = geodesy::nint(geodesy::rdnumb(pos, values));
+    // The entries the merge reaches: those the line holds, up to its count.
+    ExcludedEntries excluded;
+    excluded.listed = geodesy::nint(geodesy::rdnumb(pos, values));
+    for (int i = 0; i < excluded.listed && pos > 0; ++i) {
+        const int start = geodesy::nextch(pos, values);
+        const double number = geodesy::rdnumb(pos, values);
         if (pos > 0)
-            satellites.push_back(satellite);
+            excluded.take(
+                std::string_view(values).substr(std::size_t(start - 1), std::size_t(pos - start)),
+                number);
     }
 
     std::vector<std::string> observations;
@@ -222,10 +251,8 @@ ControlFileRead readControlFile(std::istream& in, mainmenu& form) {
     // A negative flag names no precise line: the merge runs it as a broadcast run.
     form.PreciseFlag = precise < 0 ? 0 : precise;
     std::copy(std::begin(databaseFlags), std::end(databaseFlags), form.DatabaseFlags);
-    const std::size_t held = std::min(satellites.size(), std::size_t(MaxExcludedSatellites));
-    form.ExcludedCount = int(held);
-    std::copy_n(satellites.begin(), held, form.ExcludedSatellites);
-    read.unheld.assign(satellites.begin() + std::ptrdiff_t(held), satellites.end());
+    excluded.hold(form);
+    read.excluded = std::move(excluded);
     form.ObservationCount = int(observations.size());
     for (std::size_t i = 0; i < observations.size(); ++i)
         form.ObservationFiles[int(i)] = observations[i];

@@ -6,6 +6,7 @@
 #include <istream>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace mainmenu {
@@ -32,25 +33,45 @@ std::string plotFlagsLine(const int* plotFlags);
 std::vector<int> writeControlValues(std::ostream& out, const mainmenu& form);
 
 // The caption of the boxes that name excluded satellites the merge will not read, and
-// those satellites as the boxes list them.
+// those satellites (or entries as written) as the boxes list them.
 inline constexpr const char* UnreadSatellitesCaption =
     " WARNING: kolvane will not read every excluded satellite !!";
 std::string satelliteList(const std::vector<int>& satellites);
+std::string satelliteList(const std::vector<std::string>& entries);
+
+// The excluded satellites that a file lists, as the job takes them: an entry is a
+// satellite when its number is whole and from 1 to 72 (5.0 is 5; 13.6, 0, 99 and G07 are
+// none), and the job leaves every other entry out.
+struct ExcludedEntries {
+    int listed = 0;                   // the count of excluded satellites the file gives
+    std::vector<int> satellites;      // the satellites, in the order of the file
+    std::vector<std::string> refused; // the other entries as written, "(blank)" for none
+    // Takes one entry: its text as written and the number read from it (0 for a text
+    // that is not a number).
+    void take(std::string_view entry, double number);
+    // The count of entries the file holds up to its count.
+    long long named() const { return (long long)(satellites.size() + refused.size()); }
+    // Sets the form's excluded satellites to the first 36.
+    void hold(mainmenu& form) const;
+    // The satellites beyond the 36 the job holds.
+    std::vector<int> unheld() const;
+};
 
 // What reading a control file back found beside its values.
 struct ControlFileRead {
-    int stations = 0;        // the station count of line 3
-    std::string fault;       // why the lines are not those of a job, as "ends before line 9
-                             // (PLOT FLAGS)"; empty when the file holds every line of its job
-    std::vector<int> unheld; // excluded satellites that the merge takes beyond the 36 the
-                             // job holds
+    int stations = 0;         // the station count of line 3
+    std::string fault;        // why the lines are not those of a job, as "ends before line 9
+                              // (PLOT FLAGS)"; empty when the file holds every line of its job
+    ExcludedEntries excluded; // the excluded satellites of line 3 as the merge reaches them;
+                              // none when the file is refused
 };
 // Reads a control file into the form's control values as kolvane reads it: line 3 by the
 // merge's number parser over its first 132 characters; the station count, the precise
 // flag and the words of the line after the navigation file decide where each later line
-// stands. Only the first 200 observation paths and 36 excluded satellites are kept. A file
-// that does not hold the lines of its job sets nothing but the database and start/stop
-// lines: its other lines are not where the counts put them.
+// stands. Only the first 200 observation paths and 36 excluded satellites are kept, and no
+// excluded entry that is not a satellite number. A file that does not hold the lines of
+// its job sets nothing but the database and start/stop lines: its other lines are not
+// where the counts put them.
 ControlFileRead readControlFile(std::istream& in, mainmenu& form);
 
 } // namespace mainmenu

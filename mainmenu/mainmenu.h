@@ -22,6 +22,8 @@ inline constexpr int MaxMergeStations = 150;
 // Characters of a file path line that the merge program reads.
 inline constexpr int MaxMergePathLength = 64;
 inline constexpr int MaxExcludedSatellites = 36;
+// Highest satellite number the merge program takes.
+inline constexpr int MaxSatelliteNumber = 72;
 
 class mainmenu : public mainmenu_Base {
   public:

@@ -7,8 +7,10 @@
 #include "textfiles.h"
 
 #include "wapplication.h"
+#include "words.h"
 
 #include <algorithm>
+#include <sstream>
 #include <vector>
 
 namespace mainmenu {
@@ -34,17 +36,28 @@ void reportDefaultMissing(mainmenu& form) {
     form.InputFileSummaryItem->Gray();
 }
 
-// Names the excluded satellites of a file beyond the 36 that the job holds: the summary
-// does not write them, so kolvane will not read them.
-void reportUnheldSatellites(mainmenu& form, const WString& path, const std::vector<int>& unheld) {
-    if (unheld.empty())
-        return;
-    WMessageBox::Message(&form, UnreadSatellitesCaption,
-                         std::to_string(MaxExcludedSatellites + unheld.size()) +
-                             " excluded satellites are named in " + path.str() +
-                             ", the job holds " + std::to_string(MaxExcludedSatellites) +
-                             ": kolvane will not read " + satelliteList(unheld) + ".",
-                         BoxA);
+// Names the excluded satellites of a file that the job leaves out, one line of the box
+// each: entries that are not satellites, entries its count gives that it does not hold,
+// and satellites beyond the 36 that the job holds (the summary does not write them, so
+// kolvane will not read them).
+void reportExcluded(mainmenu& form, const WString& path, const ExcludedEntries& excluded) {
+    std::string text;
+    auto add = [&text](const std::string& line) { text += (text.empty() ? "" : "\n") + line; };
+    if (!excluded.refused.empty())
+        add(path.str() + " names excluded satellites that are not satellite numbers from 1 to " +
+            std::to_string(MaxSatelliteNumber) +
+            ", the job leaves them out: " + satelliteList(excluded.refused) + ".");
+    if (excluded.listed > excluded.named())
+        add(path.str() + " gives " + std::to_string(excluded.listed) +
+            " as the count of excluded satellites and names " + std::to_string(excluded.named()) +
+            " of them.");
+    const std::vector<int> unheld = excluded.unheld();
+    if (!unheld.empty())
+        add(std::to_string(excluded.satellites.size()) + " excluded satellites are named in " +
+            path.str() + ", the job holds " + std::to_string(MaxExcludedSatellites) +
+            ": kolvane will not read " + satelliteList(unheld) + ".");
+    if (!text.empty())
+        WMessageBox::Message(&form, UnreadSatellitesCaption, text, BoxA);
 }
 
 // Offers the rename of an older file name of the baseline step.
@@ -78,7 +91,7 @@ bool mainmenu::readControlValues(std::istream& in) {
                              std::to_string(read.stations) + " files are named in " + path.str() +
                                  ", the job holds " + std::to_string(ObservationCount) + ".",
                              BoxA);
-    reportUnheldSatellites(*this, path, read.unheld);
+    reportExcluded(*this, path, read.excluded);
 
     if (ObservationCount >= 2)
         ObservationFilesItem->Check();
@@ -98,22 +111,21 @@ void mainmenu::readDefaultValues(std::istream& in) {
     NumberReader flags(nextLine(in));
     for (int& flag : PlotFlags)
         flags >> flag;
-    NumberReader(nextLine(in)) >> ExcludedCount;
-    const int listed = ExcludedCount;
-    ExcludedCount = std::clamp(ExcludedCount, 0, MaxExcludedSatellites);
-    // One satellite a line: the job holds the first ones, the rest are named to the user.
-    std::vector<int> unheld;
+    // One entry a line, its first word: the job holds the first 36 satellites, the rest
+    // are named to the user.
+    ExcludedEntries excluded;
+    NumberReader(nextLine(in)) >> excluded.listed;
     std::string line;
-    for (int i = 0; i < listed && readLine(in, line); ++i) {
-        if (i < ExcludedCount) {
-            NumberReader(line) >> ExcludedSatellites[i];
-        } else {
-            int satellite = 0;
-            NumberReader(line) >> satellite;
-            unheld.push_back(satellite);
-        }
+    for (int i = 0; i < excluded.listed && readLine(in, line); ++i) {
+        std::string word;
+        std::istringstream(line) >> word;
+        double number = 0;
+        if (!word.empty())
+            geodesy::numtok(word, number);
+        excluded.take(word, number);
     }
-    reportUnheldSatellites(*this, programDirectory() + "default.txt", unheld);
+    excluded.hold(*this);
+    reportExcluded(*this, programDirectory() + "default.txt", excluded);
 }
 
 bool mainmenu::ChooseDirectoryClick(WObject*, WEventData&) {

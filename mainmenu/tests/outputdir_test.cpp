@@ -79,6 +79,42 @@ TEST_F(MainFormTest, ExcludedSatellitesBeyondThoseTheJobHoldsAreNamed) {
         {"40 in kolvane.big", "", job + "40 " + numbered(1, 40, " ") + files, satellites(1, 36),
          "40 excluded satellites are named in " + out.string() +
              "/kolvane.big, the job holds 36: kolvane will not read 37 38 39 40."},
+        // Entries that are not satellites do not count towards the 36: one box names both.
+        {"38 and two others in default.txt",
+         "a\nb\n30 15\n" + flags + "40\n" + numbered(1, 20, "\n") + "G07\n" +
+             numbered(21, 37, "\n") + "0\n38\n" + qx,
+         "", satellites(1, 36),
+         program.string() +
+             "/default.txt names excluded satellites that are not satellite numbers from 1 to "
+             "72, the job leaves them out: G07 0.\n38 excluded satellites are named in " +
+             program.string() + "/default.txt, the job holds 36: kolvane will not read 37 38."},
+        {"40 and one other in kolvane.big", "", job + "41 99 " + numbered(1, 40, " ") + files,
+         satellites(1, 36),
+         out.string() +
+             "/kolvane.big names excluded satellites that are not satellite numbers from 1 to "
+             "72, the job leaves them out: 99.\n40 excluded satellites are named in " +
+             out.string() + "/kolvane.big, the job holds 36: kolvane will not read 37 38 39 40."},
+        // The antenna line stands within the excluded satellites, which end the file.
+        {"default.txt ending before its count",
+         "C::QX\n\n30 15\n" + flags + "12\n" + numbered(3, 11, "\n") + "igs05.atx\n", "",
+         satellites(3, 11),
+         program.string() +
+             "/default.txt names excluded satellites that are not satellite numbers from 1 to "
+             "72, the job leaves them out: igs05.atx.\n" +
+             program.string() +
+             "/default.txt gives 12 as the count of excluded satellites and names 10 of them."},
+        {"count above the satellites of kolvane.big",
+         "",
+         job + "3 5 7" + files,
+         {5, 7},
+         out.string() +
+             "/kolvane.big gives 3 as the count of excluded satellites and names 2 of them."},
+        {"a satellite after column 132 of kolvane.big",
+         "",
+         job + "3 5 7" + std::string(113, ' ') + "9" + files,
+         {5, 7},
+         out.string() +
+             "/kolvane.big gives 3 as the count of excluded satellites and names 2 of them."},
     };
     for (const UnheldCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -99,6 +135,89 @@ TEST_F(MainFormTest, ExcludedSatellitesBeyondThoseTheJobHoldsAreNamed) {
                           " WARNING: kolvane will not read every excluded satellite !!"});
             EXPECT_EQ(lastBox().text, c.box);
             EXPECT_EQ(lastBox().style, WMBOk);
+        }
+    }
+}
+
+namespace {
+
+// An excluded satellite as a user may write it, and the satellite the job takes from it
+// (0 for none: the box names the entry).
+struct EntryCase {
+    std::string entry;
+    int satellite;
+};
+
+const EntryCase entryCases[] = {
+    {"G07", 0}, {"99", 0},  {"0", 0},   {"-5", 0}, {"13.6", 0}, {"73", 0},
+    {"", 0},    {"5.0", 5}, {"72", 72}, {"5", 5},  {"  5", 5},  {"1e1", 10},
+};
+
+} // namespace
+
+// An excluded entry that is not a whole satellite number from 1 to 72 is named as written
+// and left out: the count of the job holds only the satellites, and the summary writes no
+// other number for it.
+TEST_F(MainFormTest, ExcludedEntriesThatAreNotSatellitesAreNamedAndLeftOut) {
+    const std::string qx = "C::QX\n\n\n\n\n\n\n\n\n\n\n\n\n\nigs05.atx\n";
+    const std::string files = "\n/o/a.21o\n/o/b.21o\n/n/b.21n\n\n1 1 1 1 1 1 1\n";
+    const std::string defaultsPath = program.string() + "/default.txt";
+    const std::string bigPath = out.string() + "/kolvane.big";
+    const std::string notSatellites =
+        " names excluded satellites that are not satellite numbers from 1 to 72, the job "
+        "leaves them out: ";
+    for (const EntryCase& c : entryCases) {
+        SCOPED_TRACE("entry \"" + c.entry + "\"");
+        const Ids held = c.satellite ? Ids{3, c.satellite, 9} : Ids{3, 9};
+        const std::string written = c.satellite
+                                        ? "   3  3" + std::string(c.satellite < 10 ? "  " : " ") +
+                                              std::to_string(c.satellite) + "  9"
+                                        : "   2  3  9";
+        const std::string word =
+            c.entry.substr(std::min(c.entry.find_first_not_of(' '), c.entry.size()));
+        for (const bool big : {false, true}) {
+            SCOPED_TRACE(big ? "kolvane.big" : "default.txt");
+            fs::remove(out / "kolvane.big");
+            std::string box, line3;
+            if (big) {
+                write(out / "kolvane.big", "db\n\n30 15 2 0 1 1 3 3 " + c.entry + " 9" + files);
+                // The merge reads no blank entry: the line holds one number less than its
+                // count.
+                box = word.empty() ? bigPath + " gives 3 as the count of excluded satellites "
+                                               "and names 2 of them."
+                                   : bigPath + notSatellites + word + ".";
+                line3 = "    30    15    2  0  1  1" + written;
+            } else {
+                write(program / "default.txt",
+                      "a\nb\n30 15\n 1 0 1 1 1 1 1\n3\n 3\n" + c.entry + "\n 9\n" + qx);
+                box = defaultsPath + notSatellites + (word.empty() ? "(blank)" : word) + ".";
+                line3 = "    30    15    0  0  1  1" + written;
+            }
+            WTestSeam::ClearShown();
+            chooseDirectory(out);
+            EXPECT_EQ(Ids(form->ExcludedSatellites, form->ExcludedSatellites + form->ExcludedCount),
+                      held);
+            if (c.satellite) {
+                EXPECT_TRUE(boxCaptions().empty());
+            } else {
+                EXPECT_EQ(boxCaptions(),
+                          std::vector<std::string>{
+                              " WARNING: kolvane will not read every excluded satellite !!"});
+                EXPECT_EQ(lastBox().text, box);
+                EXPECT_EQ(lastBox().style, WMBOk);
+            }
+            click(ID_InputFileSummary);
+            std::istringstream writtenFile(slurp(out / "kolvane.big"));
+            std::string line;
+            for (int i = 0; i < 3; ++i)
+                std::getline(writtenFile, line);
+            EXPECT_EQ(line, line3);
+            // What the summary wrote comes back as the same job, with no box.
+            WTestSeam::ClearShown();
+            chooseDirectory(out);
+            EXPECT_TRUE(boxCaptions().empty());
+            EXPECT_EQ(Ids(form->ExcludedSatellites, form->ExcludedSatellites + form->ExcludedCount),
+                      held);
         }
     }
 }

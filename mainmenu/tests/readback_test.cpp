@@ -220,27 +220,6 @@ const RunCase runCases[] = {
      {1, 0, 1, 1, 1, 1, 1},
      {},
      false},
-    {"excluded count above the satellites given",
-     head + "30 15 2 0 1 1 3 5 7\n" + stations + "1 1 1 1 1 1 1\n",
-     "",
-     0,
-     all1,
-     {5, 7},
-     false},
-    {"excluded satellites rounded, one out of range",
-     head + "30 15 2 0 1 1 3 4.6 80 7\n" + stations + "1 1 1 1 1 1 1\n",
-     "",
-     0,
-     all1,
-     {5, 80, 7},
-     false},
-    {"satellites after column 132 are not read",
-     head + "30 15 2 0 1 1 3 5 7" + std::string(113, ' ') + "9\n" + stations + "1 1 1 1 1 1 1\n",
-     "",
-     0,
-     all1,
-     {5, 7},
-     false},
     {"lines after the plot flags",
      head + "30 15 2 0 1 1 0\n" + stations + "1 1 1 1 1 1 1\nmore\n2 2 2\n",
      "",
@@ -334,6 +313,65 @@ TEST_F(ReadBackTest, ControlFilesTheMergeRunsComeBackAsItsJob) {
                       std::string::npos,
                   c.preciseFlag > 0);
         EXPECT_EQ(asWritten, asRead) << written;
+        fs::remove_all(dir);
+    }
+}
+
+// Excluded entries that are not satellites are left out of the job, from kolvane.big and
+// from default.txt alike: the merge runs what the summary writes as the job of the
+// satellites alone.
+TEST_F(ReadBackTest, ExcludedEntriesThatAreNotSatellitesAreLeftOutOfTheWrittenJob) {
+    if (std::string(KOLVANE_PROGRAM).empty())
+        GTEST_SKIP() << "the merge program is not part of this build";
+    const std::string unreadCaption = " WARNING: kolvane will not read every excluded satellite !!";
+    const std::string reference = head + "30 15 2 0 1 1 3 8 72 7\n" + stations + "1 1 1 1 1 1 1\n";
+    const fs::path dir = root / "job";
+    for (const bool big : {true, false}) {
+        SCOPED_TRACE(big ? "kolvane.big" : "default.txt");
+        fs::create_directories(dir);
+        if (big) {
+            write(dir / "kolvane.big", head + "30 15 2 0 1 1 10 G07 99 0 -5 13.6 8.0 72 73 7\n" +
+                                           stations + "1 1 1 1 1 1 1\n");
+        } else {
+            write(program / "default.txt",
+                  "a\nb\n30 15\n 1 1 1 1 1 1 1\n10\nG07\n99\n0\n-5\n13.6\n8.0\n\n72\n73\n7\n"
+                  "C::QX\n\n\n\n\n\n\n\n\n\n\n\n\n\nigs05.atx\n");
+            write(dir / "kolvane.big", head);
+        }
+        WTestSeam::ClearShown();
+        chooseDirectory(dir);
+        if (big) {
+            EXPECT_EQ(boxCaptions(), std::vector<std::string>{unreadCaption});
+            EXPECT_EQ(lastBox().text,
+                      (dir / "kolvane.big").string() +
+                          " names excluded satellites that are not satellite numbers from 1 to "
+                          "72, the job leaves them out: G07 99 0 -5 13.6 73.\n" +
+                          (dir / "kolvane.big").string() +
+                          " gives 10 as the count of excluded satellites and names 9 of them.");
+        } else {
+            EXPECT_EQ(boxCaptions(), (std::vector<std::string>{bigCaption, unreadCaption}));
+            EXPECT_EQ(lastBox().text,
+                      (program / "default.txt").string() +
+                          " names excluded satellites that are not satellite numbers from 1 to "
+                          "72, the job leaves them out: G07 99 0 -5 13.6 (blank) 73.");
+            WTestSeam::QueueFileDialog(WAnswer{true, {"delf0010.21o", "wsra0010.21o"}});
+            click(ID_ObservationFiles);
+            WTestSeam::QueueFileDialog(WAnswer{true, {"brdc0010.21n"}});
+            click(ID_BroadcastEphemeris);
+        }
+        EXPECT_EQ(excluded(), Ids({8, 72, 7}));
+        click(ID_InputFileSummary);
+        const std::string written = slurp(dir / "kolvane.big");
+        EXPECT_EQ(written, head + "    30    15    2  0  1  1   3  8 72  7\n" + stations +
+                               "\n  1  1  1  1  1  1  1\n");
+        const auto asWritten = runMerge("as-written", written);
+        EXPECT_NE(asWritten.at("console.txt").find("NORMAL TERMINATION"), std::string::npos)
+            << asWritten.at("console.txt");
+        // PRN 7 and 8 are out of the database; 14, which 13.6 would round to, is in it.
+        EXPECT_NE(asWritten.at("examplhd.dat").find("TOTAL # SATELLITES: 18\r\n 1\r\n10\r\n"),
+                  std::string::npos);
+        EXPECT_NE(asWritten.at("examplhd.dat").find("\r\n14\r\n"), std::string::npos);
+        EXPECT_EQ(asWritten, runMerge("reference", reference));
         fs::remove_all(dir);
     }
 }
