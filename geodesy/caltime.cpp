@@ -45,6 +45,15 @@ int iymdmj(int year, int month, int day) {
     return satint(mjd);
 }
 
+bool ymdvalid(int year, int month, int day) {
+    if (year < 0 || month < 1 || month > 12 || day < 1)
+        return false;
+    const long long y = year < 78 ? year + 2000LL : year <= 99 ? year + 1900LL : year;
+    static constexpr int length[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    return day <= length[month - 1] + (month == 2 && leap ? 1 : 0);
+}
+
 // MJD -> Gregorian year, month, day (Meeus). Days before 15 October 1582 stay in the
 // Gregorian calendar, as iymdmj counts them; floor in place of trunc keeps the steps right
 // where their arguments turn negative and changes nothing from 1582 on.

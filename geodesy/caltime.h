@@ -9,6 +9,10 @@ namespace geodesy {
 // range gives the nearest end of that range, never a wrapped day.
 int iymdmj(int year, int month, int day);
 
+// True when year (two-digit years as for iymdmj; not negative), month and day name a day
+// of the Gregorian calendar: month 1 to 12, day 1 to the length of that month.
+bool ymdvalid(int year, int month, int day);
+
 // A day count as an int, held at the ends of the int range.
 int satint(long long v);
 

@@ -142,12 +142,14 @@ int inteph(int mode, int mjd, double fmjd, int lu, std::string_view name, int& c
                 for (int c = 1; c <= nv; ++c)
                     for (int w = 1; w <= m; ++w)
                         pephbuf.slot(w, c, k + 1) = pephbuf.slot(w + PEPH_WINDOW - m, c, k + 1);
-        for (int e = have + 1; e < first; ++e)
-            if (const int ios = rdepoch(lu, code, 0); ios != 0)
+        // Epochs before the window are passed over, those of the window read into it.
+        for (int e = have + 1; e <= last; ++e)
+            if (const int ios = rdepoch(lu, code, e < first ? 0 : e - first + 1); ios != 0) {
+                // Only the first end met reads from where the window left the file.
+                if (ios == IOS_EOF && pephbuf.eofat == 0)
+                    pephbuf.eofat = e;
                 return ios;
-        for (int e = have + 1 > first ? have + 1 : first; e <= last; ++e)
-            if (const int ios = rdepoch(lu, code, e - first + 1); ios != 0)
-                return ios;
+            }
         pephbuf.iend = last;
         formsums(nv);
     }

@@ -18,10 +18,13 @@ constexpr int MAXPCOMP = MAXPVAL + 3; // value sums, then the derivative sums of
 constexpr int PEPH_NOSAT = -2;
 
 // The window: slot w holds file epoch iend - 10 + w; satellites in list order,
-// components in file order. iend is 0 while the window is empty.
+// components in file order. iend is 0 while the window is empty. eofat is the epoch whose
+// read first met the end of the file since ieph read the header (the file holds eofat - 1
+// whole epochs), 0 while none did.
 struct PephbufTable {
     Table<double, PEPH_WINDOW, MAXPCOMP, MAXPSV> slot; // (slot, component, satellite)
     int iend = 0;
+    int eofat = 0;
     void reset() { *this = PephbufTable{}; }
 };
 extern PephbufTable pephbuf;

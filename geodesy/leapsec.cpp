@@ -2,6 +2,7 @@
 
 #include "caltime.h"
 #include "fixed.h"
+#include "messages.h"
 #include "units.h"
 
 namespace geodesy {
@@ -12,6 +13,9 @@ Lpsnam lpsnam;
 void Lpstab::reset() {
     nlpsec = 0;
     lpmjd.fill(0);
+    lpfile.clear();
+    lprecno = 0;
+    lprec.clear();
 }
 
 void Lpsnam::reset() {
@@ -24,28 +28,68 @@ void Lpsnam::reset() {
         name(++k) = fixed(s, LPNAMLEN);
 }
 
+namespace {
+
+constexpr int MJDGPS0 = 44244; // 6 January 1980, the start of GPS time
+
+// Status of the date year, month, day as the next entry after the day last (MJD) of a table
+// holding n dates; mjd receives its day.
+int lpsdate(const int ymd[3], int last, int n, int& mjd) {
+    if (!ymdvalid(ymd[0], ymd[1], ymd[2]))
+        return LPS_NOTDAY;
+    mjd = iymdmj(ymd[0], ymd[1], ymd[2]);
+    if (mjd <= MJDGPS0)
+        return LPS_EARLY;
+    if (mjd <= last)
+        return LPS_NOTLATER;
+    return n >= MAXLPS ? LPS_FULL : 0;
+}
+
+} // namespace
+
 int ilpsec(int lu) {
-    lpstab.nlpsec = 0;
+    lpstab.reset();
     int ios = 0;
-    bool opened = false;
-    for (int k = 1; k <= MAXLPNAM && !opened; ++k) {
-        const std::string_view nm = rtrim(lpsnam.name(k));
+    std::string_view nm;
+    for (int k = 1; k <= MAXLPNAM; ++k) {
+        nm = rtrim(lpsnam.name(k));
         if (nm.empty())
             break;
         ios = uopen(lu, nm, "OLD");
-        opened = ios == 0;
-    }
-    if (!opened)
-        return ios;
-    // Dates until the end of the file or the first record that is not three integers.
-    int ymd[3] = {0, 0, 0}; // a slash in a record keeps the values before it
-    for (;;) {
-        if (ureadlist(lu, ymd, 3) != 0 || lpstab.nlpsec >= MAXLPS)
+        if (ios == 0)
             break;
-        lpstab.lpmjd(++lpstab.nlpsec) = iymdmj(ymd[0], ymd[1], ymd[2]);
+    }
+    if (ios != 0 || nm.empty())
+        return ios;
+    lpstab.lpfile = nm;
+    // Dates until the end of the file or the first record that is not the next date.
+    int ymd[3] = {0, 0, 0}; // a slash in a record keeps the values before it
+    int last = MJDGPS0;
+    for (;;) {
+        ios = ureadlist(lu, ymd, 3);
+        long recno = 0;
+        std::string_view rec = ulistrec(lu, recno);
+        if (!rec.empty() && rec.back() == '\r') // a CR LF line end
+            rec.remove_suffix(1);
+        int mjd = 0;
+        if (ios == IOS_EOF && recno == 0) {
+            ios = lpstab.nlpsec == 0 ? LPS_NODATE : 0;
+            break;
+        }
+        if (ios == IOS_EOF || ios == IOS_BADVALUE) // a date cut by the end, or not integers
+            ios = LPS_NOTDATE;
+        else if (ios == 0)
+            ios = lpsdate(ymd, last, lpstab.nlpsec, mjd);
+        if (ios != 0) {
+            lpstab.lprecno = recno;
+            lpstab.lprec = trimmed(rec);
+            break;
+        }
+        lpstab.lpmjd(++lpstab.nlpsec) = mjd;
+        last = mjd;
     }
     uclose(lu);
-    return 0;
+    return ios;
 }
 
 void lpsec(int mjd, double& utctai, double& nleap) {

@@ -215,6 +215,7 @@ int ieph(int lu, std::string_view name, int& code) {
     for (int i = 1; i <= MAXPSV; ++i)
         peph.filpos(i) = i;
     pephbuf.iend = 0;
+    pephbuf.eofat = 0;
     setfixed(peph.frame, "J2000");
     getcel(peph.frame);
     setfixed(peph.frame, "");

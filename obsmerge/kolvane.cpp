@@ -33,6 +33,55 @@ using namespace geodesy;
 
 namespace {
 
+// Appends text in double quotation marks so that s stays within 80 characters: a longer
+// text is cut and ends in "...", and a byte that is not printable shows as '?'.
+void putquoted(std::string& s, std::string_view text) {
+    const std::size_t room = s.size() + 2 < 80 ? 80 - s.size() - 2 : 0;
+    const bool cut = text.size() > room;
+    const std::size_t keep = cut ? (room > 3 ? room - 3 : 0) : text.size();
+    s += '"';
+    for (const char c : text.substr(0, keep))
+        s += c == '\t' ? ' ' : (c >= ' ' && c <= '~') ? c : '?';
+    if (cut)
+        s.append(room - keep, '.');
+    s += '"';
+}
+
+} // namespace
+
+void leapwarn(int ios) {
+    wrnmsg(LUSUM, "LEAP SECONDS IN " + lpstab.lpfile);
+    std::string msgbuf;
+    if (ios == LPS_NODATE) {
+        wrnmsg(LUSUM, "THE FILE HOLDS NO DATE");
+        return;
+    }
+    // What the record is, by status from LPS_NOTDATE on.
+    static constexpr const char* what[] = {
+        " IS NOT A DATE", " IS NOT A CALENDAR DAY", " IS NOT AFTER 1980-01-06",
+        " IS NOT LATER THAN THE DATE BEFORE", " IS A DATE BEYOND THE TABLE"};
+    const bool record = ios >= LPS_NOTDATE && ios <= LPS_FULL && lpstab.lprecno != 0;
+    if (record) {
+        msgbuf = "LINE ";
+        putnum(msgbuf, lpstab.lprecno);
+        msgbuf += what[ios - LPS_NOTDATE];
+    } else { // a read the system refused
+        msgbuf = "IOS=";
+        putint(msgbuf, ios, 5);
+        msgbuf += " READING THE FILE";
+    }
+    msgbuf += ", ";
+    putnum(msgbuf, lpstab.nlpsec);
+    msgbuf += lpstab.nlpsec == 1 ? " DATE TAKEN" : " DATES TAKEN";
+    if (record) {
+        msgbuf += ": ";
+        putquoted(msgbuf, lpstab.lprec);
+    }
+    wrnmsg(LUSUM, msgbuf);
+}
+
+namespace {
+
 void blank() {
     uwrite(LUSUM, "");
 }
@@ -81,11 +130,13 @@ std::string spanmsg(std::string_view label, const EpochCal& epoch) {
 void readprecise(RunState& st) {
     const Control& ctl = st.ctl;
     int ios = ilpsec(LUOBS0);
-    if (ios != 0) {
+    if (ios != 0 && lpstab.lpfile.empty()) {
         std::string msgbuf = "IOS=";
         putint(msgbuf, ios, 3);
         msgbuf += ", READING LEAP SECOND FILE";
         wrnmsg(LUSUM, msgbuf);
+    } else if (ios != 0) {
+        leapwarn(ios);
     }
     ios = ieph(LUPREC, ctl.pname, st.NWEPH);
     if (ios != 0) {

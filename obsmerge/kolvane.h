@@ -7,6 +7,12 @@ namespace obsmerge {
 // The whole run: start-up, epoch loop, end-of-run files; ends through endpgm.
 [[noreturn]] void kolvane();
 
+// The warnings of a leap-second file that opened but is not dates throughout (ilpsec's
+// status ios, and lpstab): one names the file, the next what is wrong and how many dates
+// the run takes, quoting the record at which the reading stopped; each within 80
+// characters.
+void leapwarn(int ios);
+
 // Merges the epoch's satellites svep(1..nsvep) into the run's list allsv(1..nall)
 // (emptied at record 1), in order of first appearance, at most MAXSV entries.
 void allsvs(int irec, int nsvep, const PerSv<int>& svep, int& nall, PerSv<int>& allsv);

@@ -25,16 +25,25 @@ void noorbit(int prn, const char* source) {
     wrnmsg(LUSUM, msgbuf);
 }
 
-// "PRECISE EPHEMERIS <name> ENDS BEFORE THE DATABASE STOP", once per run: the file holds
-// fewer epochs than its header claims, and every later position is zero.
+// "PRECISE EPHEMERIS <name> HOLDS <n> OF THE <N> EPOCHS OF ITS HEADER", once per run: the
+// interpolation met the end of the file before an epoch of its window, and every position
+// whose window needs an epoch the file lacks is zero.
 void shortprec(const std::string& pname) {
     static bool warned = false;
     if (warned)
         return;
     warned = true;
-    const std::string msgbuf = fixed(
-        "PRECISE EPHEMERIS " + std::string(trimmed(pname)) + " ENDS BEFORE THE DATABASE STOP", 80);
-    wrnmsg(LUSUM, msgbuf);
+    std::string msgbuf = "PRECISE EPHEMERIS " + std::string(trimmed(pname)) + " HOLDS ";
+    if (pephbuf.eofat > 0) {
+        putnum(msgbuf, pephbuf.eofat - 1);
+        msgbuf += " OF";
+    } else { // the end met when the header was read again
+        msgbuf += "FEWER THAN";
+    }
+    msgbuf += " THE ";
+    putnum(msgbuf, peph.nepoch);
+    msgbuf += " EPOCHS OF ITS HEADER";
+    wrnmsg(LUSUM, fixed(msgbuf, 80));
 }
 
 // A position and velocity that a database may hold.

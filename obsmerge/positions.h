@@ -17,8 +17,9 @@ double tsecwk(double t);
 // velocity svvel (m/s) at t (tday), from the broadcast tables when iprec is 0, else from
 // the precise ephemeris on unit lu (file pname, type code nweph). A satellite without
 // orbit, or whose orbit is not finite, gets a warning and svexcl set; any other precise
-// failure ends the run. A precise file that ends before t gives zero positions and, once
-// per run, a warning that it ends before the database stop.
+// failure ends the run. A precise file that ends before an epoch the interpolation needs
+// at t (it holds fewer epochs than its header gives) gives zero positions and, once per
+// run, a warning saying how many epochs it holds.
 void svpos(int iprec, int nsvep, const PerSv<int>& svep, double t, int lu, const std::string& pname,
            int& nweph, PerSv<int>& svexcl, SvXyz& svxyz, SvXyz& svvel);
 

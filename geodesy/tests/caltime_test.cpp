@@ -114,6 +114,37 @@ TEST(Mjymd, EarlierDaysAreProlepticGregorian) {
     EXPECT_EQ(bad, 0);
 }
 
+// Every year, month 0 to 13 and day 0 to 32 of 1896 to 2104 against the independent
+// calendar: a day is valid when it comes back from its day count unchanged. Two-digit years
+// expand as for iymdmj; no negative year is a day.
+TEST(Ymdvalid, RealCalendarDaysOnly) {
+    int bad = 0;
+    for (int y = 1896; y <= 2104; ++y)
+        for (int m = 0; m <= 13; ++m)
+            for (int d = 0; d <= 32; ++d) {
+                bool want = false;
+                if (m >= 1 && m <= 12 && d >= 1) {
+                    long long ry;
+                    unsigned rm, rd;
+                    civil_from_days(days_from_civil(y, unsigned(m), unsigned(d)), ry, rm, rd);
+                    want = ry == y && int(rm) == m && int(rd) == d;
+                }
+                if (ymdvalid(y, m, d) != want && ++bad <= 5)
+                    ADD_FAILURE() << y << "-" << m << "-" << d;
+            }
+    EXPECT_EQ(bad, 0);
+    const struct Case {
+        int year, month, day;
+        bool valid;
+    } cases[] = {{0, 2, 29, true},     {0, 0, 0, false},     {81, 7, 1, true},
+                 {99, 2, 29, false},   {96, 2, 29, true},    {-1, 1, 1, false},
+                 {2018, 13, 1, false}, {2017, 2, 30, false}, {2147483647, 12, 31, true},
+                 {2017, 12, -1, false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(ymdvalid(c.year, c.month, c.day), c.valid)
+            << c.year << "-" << c.month << "-" << c.day;
+}
+
 TEST(Ymdyd, DayOfYear) {
     struct Case {
         int year, month, day, doy;

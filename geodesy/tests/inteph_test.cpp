@@ -294,6 +294,33 @@ TEST(Inteph, StatusesOfShortFilesAndMissingSatellites) {
     }
 }
 
+// The end of a file shorter than its header, met while passing epochs over or while
+// reading the window, is kept as the epoch whose read met it first: the file holds one
+// epoch less. Later calls that meet the end again leave it, and reading the header again
+// clears it.
+TEST(Inteph, EndOfAShortFileNamesTheEpochItMet) {
+    const std::string path = data("sp3_fewer_epochs_than_header.sp3"); // 2 of 96 epochs
+    const struct Step {
+        double t;
+        int status, eofat;
+    } steps[] = {{1.0, -1, 3}, {1.5, -1, 3}, {50.0, -1, 3}};
+    for (const Step& first : steps) {
+        fresh();
+        int code;
+        ASSERT_EQ(ieph(LU, path, code), 0);
+        EXPECT_EQ(pephbuf.eofat, 0);
+        PephVec x;
+        EXPECT_EQ(interp(path, code, 5, first.t, x), first.status) << first.t;
+        EXPECT_EQ(pephbuf.eofat, first.eofat) << first.t;
+        for (const Step& s : steps) {
+            EXPECT_EQ(interp(path, code, 5, s.t, x), s.status) << first.t << " " << s.t;
+            EXPECT_EQ(pephbuf.eofat, s.eofat) << first.t << " " << s.t;
+        }
+        ASSERT_EQ(ieph(LU, path, code), 0);
+        EXPECT_EQ(pephbuf.eofat, 0);
+    }
+}
+
 // Each epoch block is read once on a forward run: at merge epochs 30 s apart the window
 // moves once every 30 calls for all satellites, by one block of 33 lines.
 TEST(Inteph, ForwardRunReadsEachBlockOnce) {

@@ -72,14 +72,15 @@ TEST_F(Leapsec, SearchOrder) {
     struct Case {
         const char* where; // file placed as: name under the directory
         const char* other;
-        int count;
+        int count, status;
+        int file; // the entry of the search list read
     } cases[] = {
-        // leapsec.dat (18 dates) wins over leap_seconds (51 dates)
-        {"leapsec.dat", "leap_seconds", 18},
+        // leapsec.dat (18 dates) wins over leap_seconds (60 dates, 51 taken)
+        {"leapsec.dat", "leap_seconds", 18, 0, 1},
         // only leap_seconds in the current directory
-        {nullptr, "leap_seconds", 51},
+        {nullptr, "leap_seconds", 51, LPS_FULL, 2},
         // neither: the system-wide entries
-        {"info/leap_seconds", nullptr, 18},
+        {"info/leap_seconds", nullptr, 18, 0, 4},
     };
     for (const auto& c : cases) {
         for (const char* n : {"leapsec.dat", "leap_seconds", "info/leap_seconds"})
@@ -88,8 +89,10 @@ TEST_F(Leapsec, SearchOrder) {
             put(c.where, "leapsec_18.dat");
         if (c.other)
             put(c.other, "leapsec_60dates.dat");
-        EXPECT_EQ(ilpsec(19), 0);
-        EXPECT_EQ(lpstab.nlpsec, c.count) << (c.where ? c.where : c.other);
+        const std::string name = c.where ? c.where : c.other;
+        EXPECT_EQ(ilpsec(19), c.status) << name;
+        EXPECT_EQ(lpstab.nlpsec, c.count) << name;
+        EXPECT_EQ(lpstab.lpfile, rtrim(lpsnam.name(c.file))) << name;
     }
 }
 
@@ -97,30 +100,84 @@ TEST_F(Leapsec, NoFileAnywhere) {
     lpstab.nlpsec = 3;
     EXPECT_EQ(ilpsec(19), ENOENT);
     EXPECT_EQ(lpstab.nlpsec, 0);
+    EXPECT_EQ(lpstab.lpfile, "");
     double utctai = 0, nleap = -1;
     lpsec(59215, utctai, nleap);
     EXPECT_EQ(nleap, 0);
     EXPECT_EQ(utctai, -19);
 }
 
+// A file that is not dates throughout: the dates before the record that is not the next
+// date stay, and the status says what that record is; the record is kept with its number
+// as read, its blanks and line end cut off.
 TEST_F(Leapsec, FileContents) {
-    struct Case {
-        const char* fixture;
-        int count;
-    } cases[] = {{"leapsec_empty.dat", 0},
-                 {"leapsec_textfirst.dat", 0},
-                 {"leapsec_60dates.dat", 51},
-                 {"leapsec_oddyears.dat", 3}};
-    for (const auto& c : cases) {
+    const struct Case {
+        const char* fixture; // from the test data, or
+        const char* text;    // the file itself
+        int status, count;
+        long recno;
+        const char* rec;
+    } cases[] = {
+        {"leapsec.dat", nullptr, 0, 18, 0, ""},
+        {"leapsec_18.dat", nullptr, 0, 18, 0, ""},
+        {"leapsec_crlf_blanks.dat", nullptr, 0, 18, 0, ""},
+        {"leapsec_empty.dat", nullptr, LPS_NODATE, 0, 0, ""},
+        {nullptr, " \n\n\t\r\n", LPS_NODATE, 0, 0, ""},
+        {"leapsec_textfirst.dat", nullptr, LPS_NOTDATE, 0, 1, "# leap seconds"},
+        {"leapsec_iso_dates.dat", nullptr, LPS_NOTDATE, 0, 1, "1981-07-01"},
+        {"leapsec_binary.dat", nullptr, LPS_NOTDATE, 0, 1, nullptr},
+        {"leapsec_comment_after_9.dat", nullptr, LPS_NOTDATE, 9, 10,
+         "# the dates below are not yet checked"},
+        {"leapsec_date_cut_at_end.dat", nullptr, LPS_NOTDATE, 17, 18, "2017 1"},
+        {nullptr, "1981 7 1.5\n", LPS_NOTDATE, 0, 1, "1981 7 1.5"},
+        {"leapsec_month_13.dat", nullptr, LPS_NOTDAY, 18, 19, "2018 13 1"},
+        {nullptr, "1981 7 1\n2017 2 30\n", LPS_NOTDAY, 1, 2, "2017 2 30"},
+        {"leapsec_oddyears.dat", nullptr, LPS_NOTDAY, 0, 1, "0 0 0"},
+        {"leapsec_repeated_date.dat", nullptr, LPS_NOTLATER, 18, 19, "2017 1 1"},
+        {nullptr, "81 7 1\n1982 7 1\n1981 7 1\n", LPS_NOTLATER, 2, 3, "1981 7 1"},
+        {"leapsec_from_1972.dat", nullptr, LPS_EARLY, 0, 1, "1972 1 1"},
+        {nullptr, "1980 1 6\n", LPS_EARLY, 0, 1, "1980 1 6"},
+        {nullptr, "80 1 7\n", 0, 1, 0, ""},
+        {"leapsec_60dates.dat", nullptr, LPS_FULL, 51, 52, "2004 4 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fixture ? c.fixture : c.text);
         fs::remove(dir_ + "/leapsec.dat");
-        put("leapsec.dat", c.fixture);
-        EXPECT_EQ(ilpsec(19), 0) << c.fixture;
-        EXPECT_EQ(lpstab.nlpsec, c.count) << c.fixture;
+        if (c.fixture)
+            put("leapsec.dat", c.fixture);
+        else
+            navtest::writefile(dir_ + "/leapsec.dat", c.text);
+        lpstab.lprecno = -1;
+        EXPECT_EQ(ilpsec(19), c.status);
+        EXPECT_FALSE(uisopen(19));
+        EXPECT_EQ(lpstab.nlpsec, c.count);
+        EXPECT_EQ(lpstab.lpfile, "./leapsec.dat");
+        EXPECT_EQ(lpstab.lprecno, c.recno);
+        if (c.rec) {
+            EXPECT_EQ(lpstab.lprec, c.rec);
+        }
     }
-    // The last file: 0 0 0 is 30 November 1999; MJD 0 and a negative MJD never count.
-    EXPECT_EQ(lpstab.lpmjd(1), 51512);
-    EXPECT_EQ(lpstab.lpmjd(2), 0);
-    EXPECT_LT(lpstab.lpmjd(3), 0);
+    EXPECT_EQ(lpstab.lpmjd(51), 53065); // 1 March 2004, the last date taken
+}
+
+// A directory of the name opens but does not read: the status of the read, no date.
+TEST_F(Leapsec, DirectoryOfTheName) {
+    fs::create_directories(dir_ + "/leapsec.dat");
+    put("leap_seconds", "leapsec_18.dat");
+    EXPECT_EQ(ilpsec(19), IOS_READFAIL);
+    EXPECT_FALSE(uisopen(19));
+    EXPECT_EQ(lpstab.nlpsec, 0);
+    EXPECT_EQ(lpstab.lpfile, "./leapsec.dat");
+    EXPECT_EQ(lpstab.lprecno, 0);
+}
+
+// Days of MJD 0 or below never count, nor dates beyond the count.
+TEST_F(Leapsec, OnlyDaysAboveZeroCount) {
+    lpstab.nlpsec = 3;
+    lpstab.lpmjd(1) = 51512;
+    lpstab.lpmjd(2) = 0;
+    lpstab.lpmjd(3) = -5;
+    lpstab.lpmjd(4) = 40000;
     double utctai, nleap;
     lpsec(51511, utctai, nleap);
     EXPECT_EQ(nleap, 0);

@@ -114,6 +114,11 @@ TEST(Writers, FixedWidthFields) {
         putint(s, v, w);
         return s;
     };
+    auto n = [](long long v) {
+        std::string s;
+        putnum(s, v);
+        return s;
+    };
     auto iz = [](long long v, int w, int m) {
         std::string s;
         putintz(s, v, w, m);
@@ -134,6 +139,9 @@ TEST(Writers, FixedWidthFields) {
         {i(-12345, 5), "*****"},
         {i(12345, 5), "12345"},
         {i(-1, 3), " -1"},
+        {n(0), "0"},
+        {n(96), "96"},
+        {n(-1234567890123456789LL), "-1234567890123456789"},
         {iz(7, 2, 2), "07"},
         {iz(123, 2, 2), "**"},
         {f(7.5, 5, 2), " 7.50"},
@@ -301,6 +309,32 @@ TEST_F(Units, FreeFormatItemsRunOverRecords) {
     EXPECT_EQ(s[1], 99);
     EXPECT_EQ(ureadlist(36, s, 1), IOS_BADVALUE);
     EXPECT_EQ(ureadlist(36, s, 1), IOS_EOF);
+}
+
+// The record of the last item a free-format read looked at, for the caller's message.
+TEST_F(Units, FreeFormatReadKeepsTheRecordOfItsLastItem) {
+    const std::string p = tmpfile("listrec.txt");
+    writebytes(p, "  1.5, 2D3\n\n -4 rest\r\n7 /\nx y\n\n");
+    ASSERT_EQ(uopen(36, p), 0);
+    const struct Step {
+        int n, status;
+        long recno;
+        const char* rec;
+    } steps[] = {{3, 0, 3, " -4 rest\r"},
+                 {2, 0, 4, "7 /"},
+                 {1, IOS_BADVALUE, 5, "x y"},
+                 {1, IOS_EOF, 0, ""}};
+    for (const Step& s : steps) {
+        double v[3] = {};
+        EXPECT_EQ(ureadlist(36, v, s.n), s.status);
+        long recno = -1;
+        EXPECT_EQ(ulistrec(36, recno), s.rec);
+        EXPECT_EQ(recno, s.recno);
+    }
+    urewind(36);
+    long recno = -1;
+    EXPECT_EQ(ulistrec(36, recno), "");
+    EXPECT_EQ(recno, 0);
 }
 
 TEST_F(Units, FreeFormatIntegersRefuseReals) {

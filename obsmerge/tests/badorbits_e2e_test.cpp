@@ -1,6 +1,6 @@
 // Orbits that cannot be had, through the real kolvane on the example job: a navigation
-// set whose square root of the semi-major axis is blank, and a precise ephemeris that ends
-// long before the span its header claims. The run goes on in both, and no value that is
+// set whose square root of the semi-major axis is blank, and a precise ephemeris that holds
+// fewer epochs than its header claims. The run goes on in both, and no value that is
 // not finite reaches a database.
 #include <gtest/gtest.h>
 
@@ -81,39 +81,48 @@ TEST(BadOrbitRuns, SatelliteClocksBeyondAnyRange) {
     EXPECT_EQ(nonfinite(records(job.read("clkor.dat"))), 0);
 }
 
-// The precise file's header claims 96 epochs and it holds 2: one warning names it, the run
-// ends normally, and no satellite is taken for one in the Earth's shadow for want of a
+// The precise file's header claims 96 epochs and it holds 2, or the 9 of 00:00 to 02:00,
+// one short of the interpolation's window even for a database that stops at 01:59:30: one
+// warning at the first epoch says how many it holds, the run ends normally with no
+// observation, and no satellite is taken for one in the Earth's shadow for want of a
 // position.
-TEST(BadOrbitRuns, PreciseFileEndsBeforeTheDatabaseStop) {
-    e2e::Job job;
-    e2e::copyExample(job);
-    job.copy(e2e::testdata("sp3_fewer_epochs_than_header.sp3"), "short.sp3");
-    job.write("leapsec.dat", "1981 7 1\n1982 7 1\n1983 7 1\n1985 7 1\n1988 1 1\n"
-                             "1990 1 1\n1991 1 1\n1992 7 1\n1993 7 1\n1994 7 1\n"
-                             "1996 1 1\n1997 7 1\n1999 1 1\n2006 1 1\n2009 1 1\n"
-                             "2012 7 1\n2015 7 1\n2017 1 1\n");
-    job.write("kolvane.inp", control("short", 1, "short.sp3"));
-    const e2e::Result r = job.run();
-    EXPECT_EQ(r.status, 0);
-    const auto sum = e2e::masked(job.read("kolvane.sum"));
-    const auto con = e2e::masked(r.console);
-    ASSERT_FALSE(sum.empty());
-    EXPECT_EQ(sum.back(), " NORMAL TERMINATION AT MM/DD/YY HH:MM");
-    const std::string warning =
-        " WARNING: PRECISE EPHEMERIS short.sp3 ENDS BEFORE THE DATABASE STOP.";
-    EXPECT_EQ(count(sum, warning), 1);
-    EXPECT_EQ(count(con, warning), 1);
-    const std::size_t at = e2e::indexOf(sum, warning);
-    EXPECT_GT(at, e2e::indexOf(sum, " START  READING DATA"));
-    // the only other warnings are those of the satellites of other systems
-    for (const auto& l : sum) {
-        if (l.rfind(" WARNING: ", 0) == 0 && l != warning) {
-            EXPECT_EQ(l.rfind(" WARNING: NO ORBIT DATA FOR PRN", 0), 0u) << l;
-            EXPECT_GE(std::stoi(l.substr(31, 2)), 37) << l;
+TEST(BadOrbitRuns, PreciseFileShorterThanItsHeader) {
+    const struct Case {
+        const char* fixture;
+        int held;
+    } cases[] = {{"sp3_fewer_epochs_than_header.sp3", 2}, {"sp3_9_of_96_epochs.sp3", 9}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        e2e::Job job;
+        e2e::copyExample(job);
+        job.copy(e2e::testdata(c.fixture), "short.sp3");
+        job.copy(e2e::example("leapsec.dat"), "leapsec.dat");
+        job.write("kolvane.inp", control("short", 1, "short.sp3"));
+        const e2e::Result r = job.run();
+        EXPECT_EQ(r.status, 0);
+        const auto sum = e2e::masked(job.read("kolvane.sum"));
+        const auto con = e2e::masked(r.console);
+        ASSERT_FALSE(sum.empty());
+        EXPECT_EQ(sum.back(), " NORMAL TERMINATION AT MM/DD/YY HH:MM");
+        const std::string warning = " WARNING: PRECISE EPHEMERIS short.sp3 HOLDS " +
+                                    std::to_string(c.held) + " OF THE 96 EPOCHS OF ITS HEADER.";
+        EXPECT_EQ(count(sum, warning), 1);
+        EXPECT_EQ(count(con, warning), 1);
+        EXPECT_EQ(e2e::indexOf(con, warning), e2e::indexOf(con, " START  READING DATA") + 1);
+        // the only other warnings are those of the satellites of other systems
+        for (const auto& l : sum) {
+            if (l.rfind(" WARNING: ", 0) == 0 && l != warning) {
+                EXPECT_EQ(l.rfind(" WARNING: NO ORBIT DATA FOR PRN", 0), 0u) << l;
+                EXPECT_GE(std::stoi(l.substr(31, 2)), 37) << l;
+            }
         }
+        const std::size_t table = e2e::indexOf(sum, " Name       # Obs");
+        ASSERT_LT(table + 2, sum.size());
+        EXPECT_EQ(sum[table + 1], "  delf           0        ...            0");
+        EXPECT_EQ(sum[table + 2], "  wsra           0        ...            0");
+        ASSERT_TRUE(job.exists("eclipse"));
+        EXPECT_EQ(job.read("eclipse"), "");
+        EXPECT_EQ(nonfinite(records(job.read("shortdt.dat"))), 0);
+        EXPECT_EQ(nonfinite(records(job.read("shortor.dat"))), 0);
     }
-    ASSERT_TRUE(job.exists("eclipse"));
-    EXPECT_EQ(job.read("eclipse"), "");
-    EXPECT_EQ(nonfinite(records(job.read("shortdt.dat"))), 0);
-    EXPECT_EQ(nonfinite(records(job.read("shortor.dat"))), 0);
 }

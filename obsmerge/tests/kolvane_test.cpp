@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "kolvane.h"
+#include "leapsec.h"
+#include "units.h"
 
 using namespace obsmerge;
 
@@ -75,3 +81,48 @@ TEST(Allsvs, DropsANewNumberWhenFull) {
 }
 
 } // namespace
+
+// The leap-second warnings as the summary holds them, for a table left by ilpsec: the file
+// name of a 64-character search-list entry and the record stay within 80 characters, the
+// record cut with "..." and its unprintable bytes shown as '?'.
+TEST(Leapwarn, NamesTheFileAndTheRecordWithin80Characters) {
+    const std::string path = "/" + std::string(58, 'd') + "/leap";
+    ASSERT_EQ(path.size(), 64u);
+    const struct Case {
+        int ios, nlpsec;
+        long recno;
+        std::string rec, second;
+    } cases[] = {
+        {geodesy::LPS_NOTDATE, 9, 10, std::string(200, 'x'),
+         "LINE 10 IS NOT A DATE, 9 DATES TAKEN: \"" + std::string(37, 'x') + "...\""},
+        {geodesy::LPS_NOTDAY, 1, 2, "2017\t2\x01 30",
+         "LINE 2 IS NOT A CALENDAR DAY, 1 DATE TAKEN: \"2017 2? 30\""},
+        {geodesy::LPS_FULL, 51, 52, "2004 4 1",
+         "LINE 52 IS A DATE BEYOND THE TABLE, 51 DATES TAKEN: \"2004 4 1\""},
+        {geodesy::LPS_NOTLATER, 51, 1234567890123456789L, "2017 1 1",
+         "LINE 1234567890123456789 IS NOT LATER THAN THE DATE BEFORE, 51 DATES TAKEN: \"..\""},
+        {geodesy::IOS_READFAIL, 3, 0, "", "IOS= 5005 READING THE FILE, 3 DATES TAKEN"},
+        {geodesy::LPS_NODATE, 0, 0, "", "THE FILE HOLDS NO DATE"},
+    };
+    char tmpl[] = "/tmp/leapwarnXXXXXX";
+    const std::string sum = std::string(mkdtemp(tmpl)) + "/kolvane.sum";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.second);
+        geodesy::lpstab.reset();
+        geodesy::lpstab.lpfile = path;
+        geodesy::lpstab.nlpsec = c.nlpsec;
+        geodesy::lpstab.lprecno = c.recno;
+        geodesy::lpstab.lprec = c.rec;
+        ASSERT_EQ(geodesy::uopen(LUSUM, sum, "UNKNOWN"), 0);
+        leapwarn(c.ios);
+        geodesy::uclose(LUSUM);
+        std::ifstream in(sum);
+        std::stringstream text;
+        text << in.rdbuf();
+        EXPECT_EQ(text.str(),
+                  " WARNING: LEAP SECONDS IN " + path + ".\r\n WARNING: " + c.second + ".\r\n");
+        EXPECT_LE(("LEAP SECONDS IN " + path).size(), 80u);
+        EXPECT_LE(c.second.size(), 80u);
+    }
+    geodesy::lpstab.reset();
+}

@@ -186,8 +186,9 @@ TEST(Svpos, EndOfPreciseFileStoresZeros) {
     EXPECT_EQ(ep->svexcl(4), 0);
     const std::string text = sum.text();
     EXPECT_EQ(count(text, "WARNING"), 1) << text;
-    EXPECT_EQ(
-        count(text, " WARNING: PRECISE EPHEMERIS short.sp3 ENDS BEFORE THE DATABASE STOP.\r\n"), 1)
+    EXPECT_EQ(count(text, " WARNING: PRECISE EPHEMERIS short.sp3 HOLDS 2 OF THE 96 EPOCHS OF ITS "
+                          "HEADER.\r\n"),
+              1)
         << text;
 }
 

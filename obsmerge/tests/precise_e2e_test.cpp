@@ -267,40 +267,139 @@ TEST(PreciseHeaders, SpanWithoutTabulationEndsTheRun) {
     }
 }
 
-// The example's precise run as the README tells it: the example folder as it is, with the
-// precise flag set and the SP3 file named. Its leap-second file is read, so the run has no
+// The example's precise run as the README tells it, in a job of its own: the example folder as
+// it is, with the precise flag set and the SP3 file named; its leapsec.dat left out
+// (leap null) or written over, and its SP3 file written over when orbits are given.
+struct PreciseRun {
+    e2e::Result r;
+    std::vector<std::string> console, sum; // masked
+    std::string orbits;                    // examplor.dat
+};
+PreciseRun examplerun(const std::string* leap, const std::string& orbits,
+                      const std::function<void(const e2e::Job&)>& more = {}) {
+    e2e::Job job;
+    for (const auto& e : std::filesystem::directory_iterator(e2e::example("")))
+        job.copy(e.path().string(), e.path().filename().string());
+    std::filesystem::remove(job.dir() + "/leapsec.dat");
+    if (leap)
+        job.write("leapsec.dat", *leap);
+    if (more)
+        more(job);
+    if (!orbits.empty())
+        job.write("igs21385.sp3", orbits);
+    job.write("kolvane.inp", "exampl\n2021 1 1 0 0 0 2021 1 1 1 59 30\n30 15 2 1 1 1 0\n"
+                             "delf0010.21o\nwsra0010.21o\nbrdc0010.21n\nigs21385.sp3\n"
+                             "1 1 1 1 1 1 1\n");
+    PreciseRun p;
+    p.r = job.run();
+    p.console = e2e::masked(p.r.console);
+    p.sum = e2e::masked(job.read("kolvane.sum"));
+    p.orbits = job.read("examplor.dat");
+    return p;
+}
+
+// The example's leap-second file. Its leap-second file is read, so the run has no
 // leap-second warning; an SP3 file in GPS time gives the same orbits without the file. The
 // same orbits in the unformatted form labelled UTC are moved by the 18 leap seconds of
 // 2021: without the file the run takes them as GPS time, as the GPS form of that file gives.
 TEST(PreciseHeaders, TheExamplePreciseRunReadsItsLeapSecondFile) {
     const std::string warn = " WARNING: IOS=  2, READING LEAP SECOND FILE.";
+    e2e::Job src;
+    src.copy(e2e::example("leapsec.dat"), "leapsec.dat");
+    src.copy(e2e::example("igs21385.sp3"), "igs21385.sp3");
+    const std::string leap = src.read("leapsec.dat");
     const auto run = [&](bool leapfile, const std::string& orbits) {
-        e2e::Job job;
-        for (const auto& e : std::filesystem::directory_iterator(e2e::example("")))
-            job.copy(e.path().string(), e.path().filename().string());
-        if (!leapfile)
-            std::filesystem::remove(job.dir() + "/leapsec.dat");
-        if (!orbits.empty())
-            job.write("igs21385.sp3", orbits);
-        job.write("kolvane.inp", "exampl\n2021 1 1 0 0 0 2021 1 1 1 59 30\n30 15 2 1 1 1 0\n"
-                                 "delf0010.21o\nwsra0010.21o\nbrdc0010.21n\nigs21385.sp3\n"
-                                 "1 1 1 1 1 1 1\n");
-        const e2e::Result r = job.run();
-        const auto sum = e2e::masked(job.read("kolvane.sum"));
-        EXPECT_EQ(sum.empty() ? "" : sum.back(), " NORMAL TERMINATION AT MM/DD/YY HH:MM");
-        EXPECT_EQ(has(sum, warn), !leapfile);
-        EXPECT_EQ(r.console.find(warn) != std::string::npos, !leapfile);
-        return job.read("examplor.dat");
+        const PreciseRun p = examplerun(leapfile ? &leap : nullptr, orbits);
+        EXPECT_EQ(p.sum.empty() ? "" : p.sum.back(), " NORMAL TERMINATION AT MM/DD/YY HH:MM");
+        EXPECT_EQ(has(p.sum, warn), !leapfile);
+        EXPECT_EQ(p.r.console.find(warn) != std::string::npos, !leapfile);
+        return p.orbits;
     };
     const std::string sp3orbits = run(true, "");
     EXPECT_GT(sp3orbits.size(), 10000u);
     EXPECT_TRUE(run(false, "") == sp3orbits);
 
-    e2e::Job src;
-    src.copy(e2e::example("igs21385.sp3"), "igs21385.sp3");
     const Orbits orb = readsp3(src.read("igs21385.sp3"));
     const std::string gps = run(true, unformatted(orb, 900, 0));
     const std::string utc = unformatted(orb, 900, 0, "UTC ");
     EXPECT_TRUE(run(false, utc) == gps);
     EXPECT_FALSE(run(true, utc) == gps);
+}
+
+// A leap-second file that is not dates throughout: two warnings after the precise
+// progress line, on the console and in the summary, name the file and the record that is
+// not the next date; the run ends normally with the dates before it, as the orbits of a
+// file holding only those show; a file with CR LF line ends, blanks and blank lines after
+// the dates gives no warning.
+TEST(PreciseHeaders, ALeapSecondFileNotDatesThroughoutIsNamed) {
+    const std::string nine = "1981 7 1\n1982 7 1\n1983 7 1\n1985 7 1\n1988 1 1\n"
+                             "1990 1 1\n1991 1 1\n1992 7 1\n1993 7 1\n";
+    const std::string rest = "1994 7 1\n1996 1 1\n1997 7 1\n1999 1 1\n2006 1 1\n"
+                             "2009 1 1\n2012 7 1\n2015 7 1\n2017 1 1\n";
+    const std::string all = nine + rest;
+    const std::string comment9 = nine + "# not yet checked\n" + rest;
+    const std::string month13 = nine + rest + "2018 13 1\n";
+    const std::string repeated = nine + rest + "2017 1 1\n";
+    const std::string from1972 = "1972 1 1\n1972 7 1\n" + nine + rest;
+    std::string crlf;
+    for (const auto& l : e2e::lines(nine + rest))
+        crlf += l + "  \r\n";
+    crlf += "\r\n \r\n";
+    const std::string binary("\x1f\x8b\x08\0\0\x03"
+                             "3\xb4"
+                             "0 \xff\n\x9c\x07",
+                             14);
+    const std::string none;
+    const std::string head = " WARNING: LEAP SECONDS IN ./leapsec.dat.";
+    const struct Case {
+        const char* what;
+        const std::string* text; // null: leapsec.dat is a directory
+        const char* warning;     // the second warning; null: none
+    } cases[] = {
+        {"comment after 9 dates", &comment9,
+         " WARNING: LINE 10 IS NOT A DATE, 9 DATES TAKEN: \"# not yet checked\"."},
+        {"month 13", &month13,
+         " WARNING: LINE 19 IS NOT A CALENDAR DAY, 18 DATES TAKEN: \"2018 13 1\"."},
+        {"repeated date", &repeated,
+         " WARNING: LINE 19 IS NOT LATER THAN THE DATE BEFORE, 18 DATES TAKEN: \"2017 1 1\"."},
+        {"published list from 1972", &from1972,
+         " WARNING: LINE 1 IS NOT AFTER 1980-01-06, 0 DATES TAKEN: \"1972 1 1\"."},
+        {"binary", &binary, " WARNING: LINE 1 IS NOT A DATE, 0 DATES TAKEN: \"??????3?0 ?\"."},
+        {"empty", &none, " WARNING: THE FILE HOLDS NO DATE."},
+        {"directory", nullptr, " WARNING: IOS= 5005 READING THE FILE, 0 DATES TAKEN."},
+        {"CR LF, blanks and blank lines after the dates", &crlf, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const PreciseRun p = examplerun(c.text, "", [&](const e2e::Job& j) {
+            if (!c.text)
+                std::filesystem::create_directory(j.dir() + "/leapsec.dat");
+        });
+        EXPECT_EQ(p.r.status, 0);
+        ASSERT_FALSE(p.sum.empty());
+        EXPECT_EQ(p.sum.back(), " NORMAL TERMINATION AT MM/DD/YY HH:MM");
+        for (const auto* lines : {&p.console, &p.sum}) {
+            const std::size_t at = e2e::indexOf(*lines, " READING PRECISE EPHEMERIS");
+            ASSERT_LT(at + 2, lines->size());
+            if (!c.warning) {
+                EXPECT_EQ(std::count_if(lines->begin(), lines->end(),
+                                        [](const std::string& l) {
+                                            return l.find("LEAP SECOND") != std::string::npos;
+                                        }),
+                          0);
+                continue;
+            }
+            EXPECT_EQ((*lines)[at + 1], head);
+            EXPECT_EQ((*lines)[at + 2], c.warning);
+            EXPECT_EQ(std::count(lines->begin(), lines->end(), head), 1);
+        }
+    }
+    // The orbits in UTC: moved by the 9 leap seconds before the comment, no more.
+    e2e::Job src;
+    src.copy(e2e::example("igs21385.sp3"), "igs21385.sp3");
+    const std::string utc = unformatted(readsp3(src.read("igs21385.sp3")), 900, 0, "UTC ");
+    const std::string taken = examplerun(&nine, utc).orbits;
+    EXPECT_GT(taken.size(), 10000u);
+    EXPECT_TRUE(examplerun(&comment9, utc).orbits == taken);
+    EXPECT_FALSE(examplerun(&all, utc).orbits == taken);
 }
