@@ -204,6 +204,8 @@ ControlFileRead readControlFile(std::istream& in, mainmenu& form) {
                 std::string_view(values).substr(std::size_t(start - 1), std::size_t(pos - start)),
                 number);
     }
+    for (std::string_view word; !(word = geodesy::nexttok(pos, values)).empty();)
+        excluded.beyond.emplace_back(word);
 
     std::vector<std::string> observations;
     for (long long i = 0; whole && i < read.stations; ++i) {

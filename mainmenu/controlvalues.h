@@ -46,6 +46,7 @@ struct ExcludedEntries {
     int listed = 0;                   // the count of excluded satellites the file gives
     std::vector<int> satellites;      // the satellites, in the order of the file
     std::vector<std::string> refused; // the other entries as written, "(blank)" for none
+    std::vector<std::string> beyond;  // words of line 3 after the entries of its count
     // Takes one entry: its text as written and the number read from it (0 for a text
     // that is not a number).
     void take(std::string_view entry, double number);

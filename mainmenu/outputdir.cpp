@@ -38,8 +38,8 @@ void reportDefaultMissing(mainmenu& form) {
 
 // Names the excluded satellites of a file that the job leaves out, one line of the box
 // each: entries that are not satellites, entries its count gives that it does not hold,
-// and satellites beyond the 36 that the job holds (the summary does not write them, so
-// kolvane will not read them).
+// words after the entries of its count, and satellites beyond the 36 that the job holds
+// (the summary does not write them, so kolvane will not read them).
 void reportExcluded(mainmenu& form, const WString& path, const ExcludedEntries& excluded) {
     std::string text;
     auto add = [&text](const std::string& line) { text += (text.empty() ? "" : "\n") + line; };
@@ -51,6 +51,10 @@ void reportExcluded(mainmenu& form, const WString& path, const ExcludedEntries& 
         add(path.str() + " gives " + std::to_string(excluded.listed) +
             " as the count of excluded satellites and names " + std::to_string(excluded.named()) +
             " of them.");
+    if (!excluded.beyond.empty())
+        add(path.str() + " holds excluded satellites beyond its count of " +
+            std::to_string(excluded.listed) +
+            ", the job leaves them out: " + satelliteList(excluded.beyond) + ".");
     const std::vector<int> unheld = excluded.unheld();
     if (!unheld.empty())
         add(std::to_string(excluded.satellites.size()) + " excluded satellites are named in " +

@@ -109,6 +109,20 @@ TEST_F(MainFormTest, ExcludedSatellitesBeyondThoseTheJobHoldsAreNamed) {
          {5, 7},
          out.string() +
              "/kolvane.big gives 3 as the count of excluded satellites and names 2 of them."},
+        {"satellites after the count of kolvane.big",
+         "",
+         job + "2 5 7 9 x" + files,
+         {5, 7},
+         out.string() +
+             "/kolvane.big holds excluded satellites beyond its count of 2, the job leaves "
+             "them out: 9 x."},
+        {"a negative count of kolvane.big",
+         "",
+         job + "-1 5" + files,
+         {},
+         out.string() +
+             "/kolvane.big holds excluded satellites beyond its count of -1, the job leaves "
+             "them out: 5."},
         {"a satellite after column 132 of kolvane.big",
          "",
          job + "3 5 7" + std::string(113, ' ') + "9" + files,
