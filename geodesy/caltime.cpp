@@ -13,6 +13,11 @@ double whole(double x) {
     return std::trunc(x);
 }
 
+// A year as iymdmj reads it: 0-77 are 2000-2077, 78-99 are 1978-1999.
+long long fullyear(int year) {
+    return year < 78 ? year + 2000LL : year <= 99 ? year + 1900LL : year;
+}
+
 } // namespace
 
 int satint(long long v) {
@@ -27,11 +32,7 @@ int satint(long long v) {
 // held at the ends of the int range when it lies beyond: an absurd date never wraps round
 // into a day of the calendar.
 int iymdmj(int year, int month, int day) {
-    double y = year;
-    if (year < 78)
-        y += 2000;
-    else if (year <= 99)
-        y += 1900;
+    double y = double(fullyear(year));
     double m = month;
     if (month < 3) {
         y -= 1;
@@ -48,7 +49,7 @@ int iymdmj(int year, int month, int day) {
 bool ymdvalid(int year, int month, int day) {
     if (year < 0 || month < 1 || month > 12 || day < 1)
         return false;
-    const long long y = year < 78 ? year + 2000LL : year <= 99 ? year + 1900LL : year;
+    const long long y = fullyear(year);
     static constexpr int length[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
     return day <= length[month - 1] + (month == 2 && leap ? 1 : 0);

@@ -109,12 +109,6 @@ void putint(std::string& out, long long v, int w) {
     right(out, b, int(r.ptr - b), w);
 }
 
-void putnum(std::string& out, long long v) {
-    char b[32];
-    const auto r = std::to_chars(b, b + sizeof b, v);
-    out.append(b, r.ptr);
-}
-
 void putintz(std::string& out, long long v, int w, int m) {
     char b[48];
     int n = std::snprintf(b, sizeof b, "%s%0*lld", v < 0 ? "-" : "", m, v < 0 ? -v : v);

@@ -9,9 +9,6 @@ namespace geodesy {
 // Integer in w columns.
 void putint(std::string& out, long long v, int w);
 
-// Integer in as many columns as it needs.
-void putnum(std::string& out, long long v);
-
 // Integer in w columns with at least m digits (leading zeros).
 void putintz(std::string& out, long long v, int w, int m);
 

@@ -63,7 +63,7 @@ void leapwarn(int ios) {
     const bool record = ios >= LPS_NOTDATE && ios <= LPS_FULL && lpstab.lprecno != 0;
     if (record) {
         msgbuf = "LINE ";
-        putnum(msgbuf, lpstab.lprecno);
+        msgbuf += std::to_string(lpstab.lprecno);
         msgbuf += what[ios - LPS_NOTDATE];
     } else { // a read the system refused
         msgbuf = "IOS=";
@@ -71,7 +71,7 @@ void leapwarn(int ios) {
         msgbuf += " READING THE FILE";
     }
     msgbuf += ", ";
-    putnum(msgbuf, lpstab.nlpsec);
+    msgbuf += std::to_string(lpstab.nlpsec);
     msgbuf += lpstab.nlpsec == 1 ? " DATE TAKEN" : " DATES TAKEN";
     if (record) {
         msgbuf += ": ";

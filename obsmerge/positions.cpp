@@ -1,6 +1,7 @@
 #include "positions.h"
 
 #include <cmath>
+#include <string>
 
 #include "bcorbit.h"
 #include "fixed.h"
@@ -35,13 +36,13 @@ void shortprec(const std::string& pname) {
     warned = true;
     std::string msgbuf = "PRECISE EPHEMERIS " + std::string(trimmed(pname)) + " HOLDS ";
     if (pephbuf.eofat > 0) {
-        putnum(msgbuf, pephbuf.eofat - 1);
+        msgbuf += std::to_string(pephbuf.eofat - 1);
         msgbuf += " OF";
     } else { // the end met when the header was read again
         msgbuf += "FEWER THAN";
     }
     msgbuf += " THE ";
-    putnum(msgbuf, peph.nepoch);
+    msgbuf += std::to_string(peph.nepoch);
     msgbuf += " EPOCHS OF ITS HEADER";
     wrnmsg(LUSUM, fixed(msgbuf, 80));
 }

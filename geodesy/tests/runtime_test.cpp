@@ -114,11 +114,6 @@ TEST(Writers, FixedWidthFields) {
         putint(s, v, w);
         return s;
     };
-    auto n = [](long long v) {
-        std::string s;
-        putnum(s, v);
-        return s;
-    };
     auto iz = [](long long v, int w, int m) {
         std::string s;
         putintz(s, v, w, m);
@@ -139,9 +134,6 @@ TEST(Writers, FixedWidthFields) {
         {i(-12345, 5), "*****"},
         {i(12345, 5), "12345"},
         {i(-1, 3), " -1"},
-        {n(0), "0"},
-        {n(96), "96"},
-        {n(-1234567890123456789LL), "-1234567890123456789"},
         {iz(7, 2, 2), "07"},
         {iz(123, 2, 2), "**"},
         {f(7.5, 5, 2), " 7.50"},
