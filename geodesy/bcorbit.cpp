@@ -1,8 +1,10 @@
 #include "bcorbit.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "broadcast.h"
+#include "caltime.h"
 
 namespace geodesy {
 
@@ -23,7 +25,40 @@ double toenear(double toe, double t) {
     return toe;
 }
 
+constexpr double DAY = 86400.0; // s
+
 } // namespace
+
+double bctoe(int k, int prn) {
+    const double tclk = bceph.bcset(BC_TCLK, k, prn);
+    const int mjd = int(std::trunc(tclk));
+    double sow = 0;
+    igpswk(mjd, tclk - mjd, sow);
+    return tclk + (toenear(bceph.bcset(BC_TOE, k, prn), sow) - sow) / DAY;
+}
+
+double bcgap(int prn, double t) {
+    double gap = 1e10;
+    const int nset = prn >= 1 && prn <= BCMAXSV ? bceph.nbcset(prn) : 0;
+    for (int k = 1; k <= nset; ++k)
+        gap = std::min(gap, std::fabs(t - bctoe(k, prn)) * DAY);
+    return gap;
+}
+
+int bcspan(double t1, double t2, double& first, double& last) {
+    int n = 0;
+    bool any = false;
+    first = last = 0;
+    for (int sv = 1; sv <= BCMAXSV; ++sv)
+        for (int k = 1; k <= bceph.nbcset(sv); ++k) {
+            const double toe = bctoe(k, sv);
+            first = any ? std::min(first, toe) : toe;
+            last = any ? std::max(last, toe) : toe;
+            any = true;
+            n += toe >= t1 && toe <= t2;
+        }
+    return n;
+}
 
 void bccalc(double t, int prn, Vec3& x, Vec3& v, int& ierr, int ivel) {
     const int k = bceph.ibcset;

@@ -16,4 +16,23 @@ void bccalc(double t, int prn, Vec3& x, Vec3& v, int& ierr, int ivel);
 // becomes 0. ierr: prn when the satellite holds no set (x, v zero), else 0.
 void bcorb(double& t, int prn, Vec3& x, Vec3& v, int& ierr, int ivel);
 
+// A broadcast orbit is computed only within this time of a set's reference time (s): past it
+// the orbit of the set drifts by tens of metres an hour, and more the farther it goes. An
+// epoch counts as within it up to BCREACHTOL beyond, the rounding of the day counts.
+inline constexpr double BCREACH = 4 * 3600.0;
+inline constexpr double BCREACHTOL = 1e-3;
+
+// Reference time (toe) of set k of satellite prn as a tday, GPS weeks counted: in the week
+// of the set's clock epoch, or the one next to it where the toe lies more than half a week
+// from the clock epoch's time of week.
+double bctoe(int k, int prn);
+
+// Seconds from the epoch t (tday) to the nearest reference time of satellite prn's sets;
+// 1e10 when it holds none.
+double bcgap(int prn, double t);
+
+// Of the sets of every satellite: the number whose reference time lies from t1 to t2
+// (tday), and the first and the last reference time of them all (0 when there is no set).
+int bcspan(double t1, double t2, double& first, double& last);
+
 } // namespace geodesy

@@ -7,6 +7,7 @@
 #include "bcorbit.h"
 #include "caltime.h"
 #include "fields.h"
+#include "fixed.h"
 #include "units.h"
 
 namespace geodesy {
@@ -19,6 +20,8 @@ void Bceph::reset() {
     ibcset = 0;
     bcclk.fill(0);
     tbcclk.fill(0);
+    bcfile.clear();
+    bcfar.fill(0);
 }
 
 namespace {
@@ -176,6 +179,8 @@ int bcread(int lu, std::string_view name, double tstart, double tstop) {
     Table<double, BCMAXSV> clkdist;
     clkdist.fill(CLKDIST);
     bceph.nbcset.fill(0);
+    bceph.bcfile = rtrim(name);
+    bceph.bcfar.fill(0);
     const double tmid = (tstart + tstop) / 2;
 
     int ios = uopen(lu, name, "OLD");

@@ -1,6 +1,7 @@
 // Broadcast ephemeris: the process-wide tables of the sets of every satellite, the
 // navigation file reader that fills them and the quality control that thins them.
 #pragma once
+#include <string>
 #include <string_view>
 
 #include "table.h"
@@ -43,12 +44,16 @@ enum BcPar : int {
 // of clock epoch (parameter BC_TCLK, a tday). nbcset(sv): sets held. ibcset: the set
 // that bccalc evaluates. bcclk(k, sv): clock bias (s), drift (s/s), drift rate (s/s2)
 // of the record nearest the middle of the database span; tbcclk(sv): its clock epoch.
+// bcfile: the file read, trimmed. bcfar(sv): 1 once the orbit's caller has told that an
+// epoch lay beyond the reach of the satellite's sets (reset by every read).
 struct Bceph {
     Table<double, NBCPAR, MAXBCSET, BCMAXSV> bcset;
     Table<int, BCMAXSV> nbcset;
     int ibcset = 0;
     Table<double, 3, BCMAXSV> bcclk;
     Table<double, BCMAXSV> tbcclk;
+    std::string bcfile;
+    Table<int, BCMAXSV> bcfar;
     void reset();
 };
 extern Bceph bceph;

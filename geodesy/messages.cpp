@@ -61,6 +61,29 @@ std::string_view trimmed(std::string_view text) {
     return text.substr(std::size_t(a - 1), std::size_t(b - a + 1));
 }
 
+std::string printable(std::string_view text) {
+    std::string s(text);
+    for (char& c : s)
+        c = c >= ' ' && c <= '~' ? c : '?';
+    return s;
+}
+
+std::string wrnquote(std::string_view before, std::string_view word, std::string_view after) {
+    constexpr std::size_t dots = 3;
+    const std::size_t used = before.size() + after.size() + 2;
+    const std::size_t room = used < WRNROOM ? WRNROOM - used : 0;
+    const bool cut = word.size() > room;
+    const std::size_t keep = cut ? (room > dots ? room - dots : 0) : word.size();
+    std::string s(before);
+    s += '"';
+    s += printable(word.substr(0, keep));
+    if (cut)
+        s.append(dots, '.');
+    s += '"';
+    s += after;
+    return s;
+}
+
 int firstnb(std::string_view text) {
     for (std::size_t i = 0; i < text.size(); ++i)
         if (!skipped((unsigned char)text[i]))
@@ -87,6 +110,10 @@ void wrnmsg(int lu2, std::string_view text) {
     s += trimmed(text);
     s += '.';
     emit(lu2, s);
+}
+
+void wrnfile(int lu2, std::string_view name) {
+    wrnmsg(lu2, "FILE " + printable(trimmed(name)));
 }
 
 void erropen(int lu2, int ios, int lu, std::string_view name) {

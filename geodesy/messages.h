@@ -4,6 +4,8 @@
 // when that unit is greater than 0 and not 6. Texts are printed trimmed at both ends
 // by firstnb and lastnb.
 #pragma once
+#include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace geodesy {
@@ -12,6 +14,25 @@ namespace geodesy {
 void errmsg(int lu2, std::string_view text);
 // " WARNING: " text "."
 void wrnmsg(int lu2, std::string_view text);
+// Room for the text of a warning: " WARNING: " text "." is at most 80 characters.
+inline constexpr std::size_t WRNROOM = 69;
+
+// The text with each byte that cannot be printed (a tab, a control byte, a byte above 0x7E)
+// shown as '?', so that what a user wrote never sends a control byte to the console or the
+// summary, and a tab is not taken for the blank that it is not.
+std::string printable(std::string_view text);
+
+// The text of a warning that quotes what a user wrote: before, then word in double
+// quotation marks, then after. Where the whole would pass the WRNROOM characters, the
+// quoted word is cut and ends in "..." (never below those three dots), so the facts around
+// it stay whole; its bytes show as printable gives them.
+std::string wrnquote(std::string_view before, std::string_view word, std::string_view after = {});
+
+// " WARNING: FILE " name ".": the first of two warnings about a file, which names it whole
+// (a name of up to 64 characters fits the line); the second says what it holds. The name
+// shows as printable gives it.
+void wrnfile(int lu2, std::string_view name);
+
 // " ERROR: IOSTAT=" ios(5) " OPENING LU=" lu(3) ", \"" name "\"."
 void erropen(int lu2, int ios, int lu, std::string_view name);
 // " ERROR: IOSTAT=" ios(5) " READING LU=" lu(3) ", \"" name "\"."

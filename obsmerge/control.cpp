@@ -83,10 +83,6 @@ std::string number(double v) {
     return s.substr(s.find_first_not_of(' ') == std::string::npos ? 0 : s.find_first_not_of(' '));
 }
 
-std::string quoted(std::string_view word) {
-    return "\"" + std::string(word) + "\"";
-}
-
 // Columns of the first and the last character of a token that text holds.
 int firstcol(std::string_view text, std::string_view token) {
     return int(token.data() - text.data()) + 1;
@@ -100,37 +96,45 @@ int lastcol(std::string_view text, std::string_view token) {
 // line buffer gives it. An entry is taken when it ends before the last column of the line
 // buffer (where the buffer's parse position leaves it) and is a whole satellite number; each
 // entry that is not, the entries missing up to the count and each word after them are named
-// in a warning.
+// in a warning. A warning that quotes a word is followed by one that says what is wrong with
+// it, so that no count is cut from the line.
 void rdexcl(std::string_view line, int pos, int nexcl, PerSv<int>& svexcl) {
     std::string_view word = nexttok(pos, line);
     if (word.empty() || firstcol(line, word) > BUFLEN)
         return; // no count in the columns read: no entry is looked for
+    const std::string count = std::to_string(nexcl > 0 ? nexcl : 0);
     double v = 0;
-    if (!numtok(word, v) || v < 0 || v != std::trunc(v))
-        wrnmsg(LUSUM, "COUNT OF EXCLUDED SATELLITES ON LINE 3 IS " + quoted(word) +
-                          ", NOT A WHOLE NUMBER OF 0 OR MORE: TAKEN AS " +
-                          std::to_string(nexcl > 0 ? nexcl : 0));
+    if (!numtok(word, v) || v < 0 || v != std::trunc(v)) {
+        wrnmsg(LUSUM, wrnquote("COUNT OF EXCLUDED SATELLITES ON LINE 3 IS ", word));
+        wrnmsg(LUSUM, "NOT A WHOLE NUMBER OF 0 OR MORE: TAKEN AS " + count);
+    }
     const std::string of = " OF " + std::to_string(nexcl);
     int i = 1;
     for (; i <= nexcl && !(word = nexttok(pos, line)).empty(); ++i) {
-        const std::string entry =
-            "EXCLUDED SATELLITE " + std::to_string(i) + of + " ON LINE 3 IS " + quoted(word);
+        const char* fault = nullptr;
         if (lastcol(line, word) >= BUFLEN)
-            wrnmsg(LUSUM, entry + ", WHICH DOES NOT END BEFORE COLUMN 132: NOT READ");
+            fault = "NOT ENDING BEFORE COLUMN 132: NOT READ";
         else if (numtok(word, v) && v >= 1 && v <= MAXSV && v == std::trunc(v))
             svexcl(int(v)) = 1;
         else
-            wrnmsg(LUSUM, entry + ", NOT A SATELLITE NUMBER FROM 1 TO 72");
+            fault = "NOT A SATELLITE NUMBER FROM 1 TO 72";
+        if (fault) {
+            wrnmsg(
+                LUSUM,
+                wrnquote("EXCLUDED SATELLITE " + std::to_string(i) + of + " ON LINE 3 IS ", word));
+            wrnmsg(LUSUM, fault);
+        }
     }
     if (i == nexcl)
         wrnmsg(LUSUM, "EXCLUDED SATELLITE " + std::to_string(i) + of + " IS MISSING ON LINE 3");
     else if (i < nexcl)
         wrnmsg(LUSUM, "EXCLUDED SATELLITES " + std::to_string(i) + " TO " + std::to_string(nexcl) +
                           of + " ARE MISSING ON LINE 3");
-    while (!(word = nexttok(pos, line)).empty())
-        wrnmsg(LUSUM, "LINE 3 HOLDS MORE THAN ITS COUNT OF " +
-                          std::to_string(nexcl > 0 ? nexcl : 0) +
-                          " EXCLUDED SATELLITES: " + quoted(word) + " IS NOT READ");
+    for (bool first = true; !(word = nexttok(pos, line)).empty(); first = false) {
+        if (first)
+            wrnmsg(LUSUM, "LINE 3 HOLDS MORE THAN ITS COUNT OF " + count + " EXCLUDED SATELLITES");
+        wrnmsg(LUSUM, wrnquote("", word, " IS NOT READ"));
+    }
 }
 
 } // namespace

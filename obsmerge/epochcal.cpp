@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "caltime.h"
+#include "fmtout.h"
+#include "run.h"
 
 namespace obsmerge {
 
@@ -27,6 +29,16 @@ EpochCal written(const EpochCal& c, int ndec) {
     double frac = c.frac;
     geodesy::roundjd(mjd, frac, ndec);
     return epochcal(mjd, frac);
+}
+
+std::string datetime(double tday) {
+    const EpochCal c = written(epochcal(tday, SPLITOFF), 0);
+    std::string s;
+    geodesy::putintz(s, c.year, 4, 4), s += '-', geodesy::putintz(s, c.month, 2, 2), s += '-';
+    geodesy::putintz(s, c.day, 2, 2), s += ' ', geodesy::putintz(s, c.hour, 2, 2), s += ':';
+    geodesy::putintz(s, c.minute, 2, 2), s += ':';
+    geodesy::putintz(s, int(std::lround(c.sec)), 2, 2);
+    return s;
 }
 
 } // namespace obsmerge

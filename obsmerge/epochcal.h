@@ -1,5 +1,6 @@
 // Calendar parts of a tday (MJD plus fraction of day), for the writers of the run.
 #pragma once
+#include <string>
 
 namespace obsmerge {
 
@@ -22,5 +23,9 @@ EpochCal epochcal(int mjd, double frac);
 // The parts of epoch c as a writer shows them with its seconds to ndec decimals: an epoch
 // whose seconds would show 60 there is the whole minute that follows (geodesy::roundjd).
 EpochCal written(const EpochCal& c, int ndec);
+
+// "yyyy-mm-dd hh:mm:ss" of the epoch tday (GPS time), split as the database epochs are and
+// rounded to the whole second: how a warning names an epoch.
+std::string datetime(double tday);
 
 } // namespace obsmerge

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "bcorbit.h"
 #include "broadcast.h"
 #include "caltime.h"
 #include "control.h"
@@ -31,24 +32,6 @@ namespace obsmerge {
 
 using namespace geodesy;
 
-namespace {
-
-// Appends text in double quotation marks so that s stays within 80 characters: a longer
-// text is cut and ends in "...", and a byte that is not printable shows as '?'.
-void putquoted(std::string& s, std::string_view text) {
-    const std::size_t room = s.size() + 2 < 80 ? 80 - s.size() - 2 : 0;
-    const bool cut = text.size() > room;
-    const std::size_t keep = cut ? (room > 3 ? room - 3 : 0) : text.size();
-    s += '"';
-    for (const char c : text.substr(0, keep))
-        s += c == '\t' ? ' ' : (c >= ' ' && c <= '~') ? c : '?';
-    if (cut)
-        s.append(room - keep, '.');
-    s += '"';
-}
-
-} // namespace
-
 void leapwarn(int ios) {
     wrnmsg(LUSUM, "LEAP SECONDS IN " + lpstab.lpfile);
     std::string msgbuf;
@@ -73,11 +56,7 @@ void leapwarn(int ios) {
     msgbuf += ", ";
     msgbuf += std::to_string(lpstab.nlpsec);
     msgbuf += lpstab.nlpsec == 1 ? " DATE TAKEN" : " DATES TAKEN";
-    if (record) {
-        msgbuf += ": ";
-        putquoted(msgbuf, lpstab.lprec);
-    }
-    wrnmsg(LUSUM, msgbuf);
+    wrnmsg(LUSUM, record ? wrnquote(msgbuf + ": ", lpstab.lprec) : msgbuf);
 }
 
 namespace {
@@ -123,6 +102,26 @@ std::string spanmsg(std::string_view label, const EpochCal& epoch) {
     putintz(s, c.hour, 2, 2), s += ':', putintz(s, c.minute, 2, 2), s += ':';
     putfix(s, c.sec, 5, 2);
     return s;
+}
+
+// A navigation file of another time than the database: no set within BCREACH of its span
+// (the orbits come from sets that near, and in a precise run the satellite clocks from the
+// file). Warns, naming the file and the span of its sets; the run goes on.
+void navspan(const Control& ctl) {
+    const double reach = (BCREACH + BCREACHTOL) / 86400.0;
+    double first = 0, last = 0;
+    if (bcspan(ctl.tstart - reach, ctl.tstop + reach, first, last) > 0)
+        return;
+    wrnfile(LUSUM, ctl.bname);
+    int nsets = 0;
+    for (int sv = 1; sv <= BCMAXSV; ++sv)
+        nsets += bceph.nbcset(sv);
+    if (nsets == 0) {
+        wrnmsg(LUSUM, "THE NAVIGATION FILE HOLDS NO SET");
+        return;
+    }
+    wrnmsg(LUSUM, "THE NAVIGATION FILE HOLDS NO SET WITHIN 4 HOURS OF THE DATABASE SPAN");
+    wrnmsg(LUSUM, "ITS REFERENCE TIMES SPAN " + datetime(first) + " TO " + datetime(last));
 }
 
 // Precise runs: leap seconds, the precise ephemeris header, and the database span
@@ -213,6 +212,7 @@ void startup(RunState& st) {
         errread(LUSUM, ios, LUTMP, st.ctl.bname);
         endpgm(LUSUM, ios);
     }
+    navspan(st.ctl);
 
     if (st.ctl.iprec == 0) {
         progress("PRECISE EPHEMERIS FLAG IS OFF (= 0)");

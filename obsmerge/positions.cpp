@@ -4,6 +4,8 @@
 #include <string>
 
 #include "bcorbit.h"
+#include "broadcast.h"
+#include "epochcal.h"
 #include "fixed.h"
 #include "fmtout.h"
 #include "inteph.h"
@@ -26,15 +28,16 @@ void noorbit(int prn, const char* source) {
     wrnmsg(LUSUM, msgbuf);
 }
 
-// "PRECISE EPHEMERIS <name> HOLDS <n> OF THE <N> EPOCHS OF ITS HEADER", once per run: the
-// interpolation met the end of the file before an epoch of its window, and every position
-// whose window needs an epoch the file lacks is zero.
+// The precise file on two warnings, once per run: the interpolation met the end of the file
+// before an epoch of its window, and every position whose window needs an epoch the file
+// lacks is zero.
 void shortprec(const std::string& pname) {
     static bool warned = false;
     if (warned)
         return;
     warned = true;
-    std::string msgbuf = "PRECISE EPHEMERIS " + std::string(trimmed(pname)) + " HOLDS ";
+    wrnfile(LUSUM, pname);
+    std::string msgbuf = "THE PRECISE EPHEMERIS HOLDS ";
     if (pephbuf.eofat > 0) {
         msgbuf += std::to_string(pephbuf.eofat - 1);
         msgbuf += " OF";
@@ -44,7 +47,21 @@ void shortprec(const std::string& pname) {
     msgbuf += " THE ";
     msgbuf += std::to_string(peph.nepoch);
     msgbuf += " EPOCHS OF ITS HEADER";
-    wrnmsg(LUSUM, fixed(msgbuf, 80));
+    wrnmsg(LUSUM, msgbuf);
+}
+
+// The navigation file and the satellite on two warnings, once per satellite and file read:
+// the epoch t lies beyond the reach of every set of the satellite, which gives nothing there.
+void farorbit(int prn, double t) {
+    if (bceph.bcfar(prn) != 0)
+        return;
+    bceph.bcfar(prn) = 1;
+    wrnfile(LUSUM, bceph.bcfile);
+    std::string msgbuf = "PRN";
+    putintz(msgbuf, prn, 2, 2);
+    msgbuf += " HAS NO BROADCAST SET WITHIN 4 HOURS OF ";
+    msgbuf += datetime(t);
+    wrnmsg(LUSUM, msgbuf);
 }
 
 // A position and velocity that a database may hold.
@@ -70,6 +87,14 @@ void svpos(int iprec, int nsvep, const PerSv<int>& svep, double t, int lu, const
         if (svexcl(prn) != 0)
             continue;
         if (iprec == 0) {
+            // Beyond the reach of its sets a satellite has no position at the epoch.
+            if (prn >= 1 && prn <= BCMAXSV && bceph.nbcset(prn) > 0 &&
+                bcgap(prn, t) > BCREACH + BCREACHTOL) {
+                farorbit(prn, t);
+                for (int i = 1; i <= 3; ++i)
+                    svxyz(prn, i) = svvel(prn, i) = 0;
+                continue;
+            }
             double ts = tsecwk(t);
             Vec3 x, v;
             int ierr = 0;

@@ -19,7 +19,9 @@ double tsecwk(double t);
 // orbit, or whose orbit is not finite, gets a warning and svexcl set; any other precise
 // failure ends the run. A precise file that ends before an epoch the interpolation needs
 // at t (it holds fewer epochs than its header gives) gives zero positions and, once per
-// run, a warning saying how many epochs it holds.
+// run, warnings saying how many epochs it holds. In a broadcast run an epoch more than
+// BCREACH from the reference time of every set of a satellite gives it a zero position and
+// velocity there and, once per satellite, warnings naming the navigation file and the epoch.
 void svpos(int iprec, int nsvep, const PerSv<int>& svep, double t, int lu, const std::string& pname,
            int& nweph, PerSv<int>& svexcl, SvXyz& svxyz, SvXyz& svvel);
 

@@ -294,3 +294,54 @@ TEST_P(BroadcastVsPrecise, WithinFiveMetres) {
 INSTANTIATE_TEST_SUITE_P(RealDays, BroadcastVsPrecise,
                          testing::Values(OrbitDay{"brdc1820.10n", "igs15904.sp3", 55378.0},
                                          OrbitDay{"brdc0010.21n", "igs21385.sp3", 59215.0}));
+
+// The reach of a satellite's sets counts GPS weeks: the reference time of a set lies in the
+// week of its clock epoch, or in the next or the one before where its toe lies across the
+// week's end from the clock epoch; a set of the same time of another week is a week away.
+TEST(Bcgap, CountsGpsWeeks) {
+    constexpr double W2138 = 59210.0; // the Sunday that begins GPS week 2138
+    const struct Case {
+        const char* what;
+        double tclk, toe; // clock epoch (tday) and reference time (s of week) of the set
+        double t;         // epoch (tday)
+        double gap;       // s
+    } cases[] = {
+        {"at the reference time", W2138 + 5.5, 475200, W2138 + 5.5, 0},
+        {"four hours after", W2138 + 5.5, 475200, W2138 + 5.5 + 4 / 24.0, 14400},
+        {"across the week's end", W2138 + 6 + 22 / 24.0, 597600, W2138 + 7 + 1.5 / 24.0, 12600},
+        {"toe in the next week", W2138 + 7 - 16 / 86400.0, 0, W2138 + 7 + 2 / 24.0, 7200},
+        {"toe in the week before", W2138 + 7 + 16 / 86400.0, 604784, W2138 + 7, 16},
+        {"a week later", W2138 + 5.5, 475200, W2138 + 12.5, 604800},
+        {"ten years on, the same time of week", W2138 - 7 * 548 + 5.5, 475200, W2138 + 5.5,
+         7 * 548 * 86400.0},
+    };
+    for (const Case& c : cases) {
+        bceph.reset();
+        Set s = realsets(5)[0];
+        s[BC_TCLK - 1] = c.tclk;
+        s[BC_TOE - 1] = c.toe;
+        putset(5, 1, s);
+        bceph.nbcset(5) = 1;
+        EXPECT_NEAR(bcgap(5, c.t), c.gap, 1e-3) << c.what;
+        EXPECT_NEAR(bcgap(5, c.t), std::fabs(c.t - bctoe(1, 5)) * 86400, 1e-9) << c.what;
+    }
+    bceph.reset();
+    EXPECT_EQ(bcgap(5, W2138), 1e10); // no set
+    EXPECT_EQ(bcgap(0, W2138), 1e10);
+}
+
+// The sets of a whole file against a window: how many lie in it, and the span of them all.
+TEST(Bcspan, CountsTheSetsOfAWindow) {
+    bceph.reset();
+    double first = -1, last = -1;
+    EXPECT_EQ(bcspan(0, 1e6, first, last), 0);
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(last, 0);
+    ASSERT_EQ(bcread(30, navtest::datapath("brdc0010.21n"), 59215, 59216), 0);
+    // the daily file of 1 January 2021: its sets from 22:00 the day before to 00:00 after
+    EXPECT_GT(bcspan(59215, 59216, first, last), 300);
+    EXPECT_NEAR(first, 59214 + 22 / 24.0, 1e-9);
+    EXPECT_NEAR(last, 59216, 1e-9);
+    EXPECT_EQ(bcspan(59217, 59218, first, last), 0);
+    EXPECT_EQ(bcspan(59216, 59217, first, last) > 0, true); // the sets of 00:00
+}

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <set>
 #include <sstream>
 
@@ -82,36 +83,56 @@ TEST(BadOrbitRuns, SatelliteClocksBeyondAnyRange) {
 }
 
 // The precise file's header claims 96 epochs and it holds 2, or the 9 of 00:00 to 02:00,
-// one short of the interpolation's window even for a database that stops at 01:59:30: one
-// warning at the first epoch says how many it holds, the run ends normally with no
-// observation, and no satellite is taken for one in the Earth's shadow for want of a
-// position.
+// one short of the interpolation's window even for a database that stops at 01:59:30: two
+// warnings at the first epoch name the file whole, even at the longest path a control file
+// holds, and say how many epochs it holds, each within the 80 characters of a warning line;
+// the run ends normally with no observation, and no satellite is taken for one in the
+// Earth's shadow for want of a position.
 TEST(BadOrbitRuns, PreciseFileShorterThanItsHeader) {
     const struct Case {
         const char* fixture;
         int held;
-    } cases[] = {{"sp3_fewer_epochs_than_header.sp3", 2}, {"sp3_9_of_96_epochs.sp3", 9}};
+        std::string path;
+    } cases[] = {
+        {"sp3_fewer_epochs_than_header.sp3", 2, "short.sp3"},
+        {"sp3_9_of_96_epochs.sp3", 9, "short.sp3"},
+        {"sp3_9_of_96_epochs.sp3", 9,
+         "campaign_2021_first_week/final_orbits_of_the_day/igs21385_09.sp3"},
+    };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.fixture);
+        SCOPED_TRACE(c.path);
+        ASSERT_LE(c.path.size(), 64u);
         e2e::Job job;
         e2e::copyExample(job);
-        job.copy(e2e::testdata(c.fixture), "short.sp3");
+        std::filesystem::create_directories(
+            std::filesystem::path(job.dir() + "/" + c.path).parent_path());
+        job.copy(e2e::testdata(c.fixture), c.path);
         job.copy(e2e::example("leapsec.dat"), "leapsec.dat");
-        job.write("kolvane.inp", control("short", 1, "short.sp3"));
+        job.write("kolvane.inp", control("short", 1, c.path));
         const e2e::Result r = job.run();
         EXPECT_EQ(r.status, 0);
         const auto sum = e2e::masked(job.read("kolvane.sum"));
         const auto con = e2e::masked(r.console);
         ASSERT_FALSE(sum.empty());
         EXPECT_EQ(sum.back(), " NORMAL TERMINATION AT MM/DD/YY HH:MM");
-        const std::string warning = " WARNING: PRECISE EPHEMERIS short.sp3 HOLDS " +
-                                    std::to_string(c.held) + " OF THE 96 EPOCHS OF ITS HEADER.";
-        EXPECT_EQ(count(sum, warning), 1);
-        EXPECT_EQ(count(con, warning), 1);
-        EXPECT_EQ(e2e::indexOf(con, warning), e2e::indexOf(con, " START  READING DATA") + 1);
+        const std::vector<std::string> warning = {" WARNING: FILE " + c.path + ".",
+                                                  " WARNING: THE PRECISE EPHEMERIS HOLDS " +
+                                                      std::to_string(c.held) +
+                                                      " OF THE 96 EPOCHS OF ITS HEADER."};
+        for (const auto& text : {sum, con}) {
+            const std::size_t at = e2e::indexOf(text, warning[0]);
+            ASSERT_LT(at + 1, text.size());
+            EXPECT_EQ(text[at + 1], warning[1]);
+            EXPECT_EQ(count(text, warning[0]), 1);
+            EXPECT_EQ(count(text, warning[1]), 1);
+        }
+        EXPECT_EQ(e2e::indexOf(con, warning[0]), e2e::indexOf(con, " START  READING DATA") + 1);
         // the only other warnings are those of the satellites of other systems
         for (const auto& l : sum) {
-            if (l.rfind(" WARNING: ", 0) == 0 && l != warning) {
+            if (l.rfind(" WARNING: ", 0) == 0) {
+                EXPECT_LE(l.size(), 80u) << l;
+                if (l == warning[0] || l == warning[1])
+                    continue;
                 EXPECT_EQ(l.rfind(" WARNING: NO ORBIT DATA FOR PRN", 0), 0u) << l;
                 EXPECT_GE(std::stoi(l.substr(31, 2)), 37) << l;
             }

@@ -259,22 +259,26 @@ struct ExclCase {
     std::vector<std::string> warnings;
 };
 
-// The warning lines, the word as a test writes it.
+// The warning lines, the word as the warning quotes it; a warning that quotes a word is
+// followed by the one that says what is wrong with it (lines joined by a line feed).
 std::string notsv(int i, int n, const std::string& word) {
     return " WARNING: EXCLUDED SATELLITE " + std::to_string(i) + " OF " + std::to_string(n) +
-           " ON LINE 3 IS \"" + word + "\", NOT A SATELLITE NUMBER FROM 1 TO 72.";
+           " ON LINE 3 IS \"" + word + "\".\n WARNING: NOT A SATELLITE NUMBER FROM 1 TO 72.";
 }
 std::string unread(int i, int n, const std::string& word) {
     return " WARNING: EXCLUDED SATELLITE " + std::to_string(i) + " OF " + std::to_string(n) +
-           " ON LINE 3 IS \"" + word + "\", WHICH DOES NOT END BEFORE COLUMN 132: NOT READ.";
+           " ON LINE 3 IS \"" + word + "\".\n WARNING: NOT ENDING BEFORE COLUMN 132: NOT READ.";
 }
-std::string beyond(int n, const std::string& word) {
-    return " WARNING: LINE 3 HOLDS MORE THAN ITS COUNT OF " + std::to_string(n) +
-           " EXCLUDED SATELLITES: \"" + word + "\" IS NOT READ.";
+std::string beyond(int n, const std::vector<std::string>& words) {
+    std::string s = " WARNING: LINE 3 HOLDS MORE THAN ITS COUNT OF " + std::to_string(n) +
+                    " EXCLUDED SATELLITES.";
+    for (const std::string& word : words)
+        s += "\n WARNING: \"" + word + "\" IS NOT READ.";
+    return s;
 }
 std::string nocount(const std::string& word, int n) {
     return " WARNING: COUNT OF EXCLUDED SATELLITES ON LINE 3 IS \"" + word +
-           "\", NOT A WHOLE NUMBER OF 0 OR MORE: TAKEN AS " + std::to_string(n) + ".";
+           "\".\n WARNING: NOT A WHOLE NUMBER OF 0 OR MORE: TAKEN AS " + std::to_string(n) + ".";
 }
 
 const ExclCase exclCases[] = {
@@ -291,7 +295,7 @@ const ExclCase exclCases[] = {
     // a tab separates nothing: the entry is the word as written
     {"30 15 1 0 1 1 2 5\t7",
      {},
-     {notsv(1, 2, "5\t7"), " WARNING: EXCLUDED SATELLITE 2 OF 2 IS MISSING ON LINE 3."}},
+     {notsv(1, 2, "5?7"), " WARNING: EXCLUDED SATELLITE 2 OF 2 IS MISSING ON LINE 3."}},
     {"30 15 1 0 1 1 3 5 7", {5, 7}, {" WARNING: EXCLUDED SATELLITE 3 OF 3 IS MISSING ON LINE 3."}},
     {"30 15 1 0 1 1 4 5",
      {5},
@@ -299,11 +303,11 @@ const ExclCase exclCases[] = {
     {"30 15 1 0 1 1 1e12",
      {},
      {" WARNING: EXCLUDED SATELLITES 1 TO 2147483647 OF 2147483647 ARE MISSING ON LINE 3."}},
-    {"30 15 1 0 1 1 1 5 7 G09", {5}, {beyond(1, "7"), beyond(1, "G09")}},
-    {"30 15 1 0 1 1 0 5", {}, {beyond(0, "5")}},
+    {"30 15 1 0 1 1 1 5 7 G09", {5}, {beyond(1, {"7", "G09"})}},
+    {"30 15 1 0 1 1 0 5", {}, {beyond(0, {"5"})}},
     // a count that is no count: it reads as its nearest whole number, none below 0
-    {"30 15 1 0 1 1 -2 5", {}, {nocount("-2", 0), beyond(0, "5")}},
-    {"30 15 1 0 1 1 N 5", {}, {nocount("N", 0), beyond(0, "5")}},
+    {"30 15 1 0 1 1 -2 5", {}, {nocount("-2", 0), beyond(0, {"5"})}},
+    {"30 15 1 0 1 1 N 5", {}, {nocount("N", 0), beyond(0, {"5"})}},
     {"30 15 1 0 1 1 1.5 5 7", {5, 7}, {nocount("1.5", 2)}},
     // the merge reads the first 132 columns, and takes an entry that ends before the last
     {at(six + "2 5", 131, "9"), {5, 9}, {}},
@@ -311,7 +315,12 @@ const ExclCase exclCases[] = {
     {at(six + "2 5", 132, "12"), {5}, {unread(2, 2, "12")}}, // named whole, not as cut
     {at(six + "3 5", 131, "12 7"), {5}, {unread(2, 3, "12"), unread(3, 3, "7")}},
     {at(six + "3 5 7", 140, "9"), {5, 7}, {unread(3, 3, "9")}},
-    {at(six + "1 5", 140, "9"), {5}, {beyond(1, "9")}},
+    {at(six + "1 5", 140, "9"), {5}, {beyond(1, {"9"})}},
+    // what a word holds is quoted within the warning line: cut with "...", control bytes as '?'
+    {six + "1 5 " + std::string(5000, 'x'), {5}, {beyond(1, {std::string(52, 'x') + "..."})}},
+    {six + "1 " + std::string(200, '7'), {}, {unread(1, 1, std::string(25, '7') + "...")}},
+    {six + "2 \x1b[2J 5", {5}, {notsv(1, 2, "?[2J")}},
+    {six + "\x07", {}, {nocount("?", 0)}},
     {at(six + "3 5", 132, ""),
      {5},
      {" WARNING: EXCLUDED SATELLITES 2 TO 3 OF 3 ARE MISSING ON LINE 3."}},
@@ -335,7 +344,11 @@ TEST_F(Rdinp, ExcludedEntriesKolvaneCannotTakeAreNamed) {
         std::string echo = c.line3.substr(0, 132);
         echo.erase(echo.find_last_not_of(' ') + 1);
         std::vector<std::string> want = {"db      ", "2021 1 1 0 0 0 2021 1 1 1 0 0", echo};
-        want.insert(want.end(), c.warnings.begin(), c.warnings.end());
+        for (const std::string& w : c.warnings)
+            for (std::size_t a = 0, b; a <= w.size(); a = b + 1) {
+                b = std::min(w.find('\n', a), w.size());
+                want.push_back(w.substr(a, b - a));
+            }
         for (const char* f : {"x.21o", "n.21n"})
             want.push_back(rnx(f));
         want.push_back("0 0 0 0 0 0 0");
@@ -343,6 +356,11 @@ TEST_F(Rdinp, ExcludedEntriesKolvaneCannotTakeAreNamed) {
         ASSERT_GE(got.size(), 3u);
         got.erase(got.begin(), got.begin() + 3); // the empty line and the title
         EXPECT_EQ(got, want);
+        for (const std::string& line : got) {
+            if (line.find('"') != std::string::npos) {
+                EXPECT_LE(line.size(), 80u) << line;
+            }
+        }
     }
 }
 
@@ -584,20 +602,20 @@ TEST(ControlFile, ExcludedEntriesKolvaneCannotTakeAreNamedAndTheRunGoesOn) {
     const e2e::Result r = run(job, line3);
     EXPECT_EQ(r.status, 0);
     const std::vector<std::string> warnings = {
-        " WARNING: EXCLUDED SATELLITE 1 OF 4 ON LINE 3 IS \"G07\", NOT A SATELLITE NUMBER FROM 1 "
-        "TO 72.",
-        " WARNING: EXCLUDED SATELLITE 2 OF 4 ON LINE 3 IS \"99\", NOT A SATELLITE NUMBER FROM 1 "
-        "TO 72."};
+        " WARNING: EXCLUDED SATELLITE 1 OF 4 ON LINE 3 IS \"G07\".",
+        " WARNING: NOT A SATELLITE NUMBER FROM 1 TO 72.",
+        " WARNING: EXCLUDED SATELLITE 2 OF 4 ON LINE 3 IS \"99\".",
+        " WARNING: NOT A SATELLITE NUMBER FROM 1 TO 72."};
     const auto con = e2e::masked(r.console);
-    ASSERT_GE(con.size(), 4u);
-    EXPECT_EQ(std::vector<std::string>(con.begin(), con.begin() + 2), warnings);
+    ASSERT_GE(con.size(), 6u);
+    EXPECT_EQ(std::vector<std::string>(con.begin(), con.begin() + 4), warnings);
     EXPECT_EQ(con[con.size() - 2], " NORMAL TERMINATION AT MM/DD/YY HH:MM");
     const auto sum = e2e::masked(job.read("kolvane.sum"));
     const std::size_t echo = e2e::indexOf(sum, line3);
-    ASSERT_LT(echo + 3, sum.size());
-    EXPECT_EQ(std::vector<std::string>(sum.begin() + long(echo) + 1, sum.begin() + long(echo) + 3),
+    ASSERT_LT(echo + 5, sum.size());
+    EXPECT_EQ(std::vector<std::string>(sum.begin() + long(echo) + 1, sum.begin() + long(echo) + 5),
               warnings);
-    EXPECT_EQ(sum[echo + 3], geodesy::fixed("delf0010.21o", 64));
+    EXPECT_EQ(sum[echo + 5], geodesy::fixed("delf0010.21o", 64));
     EXPECT_EQ(sum.back(), " NORMAL TERMINATION AT MM/DD/YY HH:MM");
 
     const auto before = dbsats(all), after = dbsats(job);

@@ -83,8 +83,10 @@ TEST(Allsvs, DropsANewNumberWhenFull) {
 } // namespace
 
 // The leap-second warnings as the summary holds them, for a table left by ilpsec: the file
-// name of a 64-character search-list entry and the record stay within 80 characters, the
-// record cut with "..." and its unprintable bytes shown as '?'.
+// name of a 64-character search-list entry stays within the 80 characters of the message
+// text, and the line quoting the record within the 80 characters of the warning line, the
+// record cut with "..." and its unprintable bytes shown as '?'; a line number too long for
+// the line keeps its digits and quotes only the dots.
 TEST(Leapwarn, NamesTheFileAndTheRecordWithin80Characters) {
     const std::string path = "/" + std::string(58, 'd') + "/leap";
     ASSERT_EQ(path.size(), 64u);
@@ -94,13 +96,13 @@ TEST(Leapwarn, NamesTheFileAndTheRecordWithin80Characters) {
         std::string rec, second;
     } cases[] = {
         {geodesy::LPS_NOTDATE, 9, 10, std::string(200, 'x'),
-         "LINE 10 IS NOT A DATE, 9 DATES TAKEN: \"" + std::string(37, 'x') + "...\""},
+         "LINE 10 IS NOT A DATE, 9 DATES TAKEN: \"" + std::string(26, 'x') + "...\""},
         {geodesy::LPS_NOTDAY, 1, 2, "2017\t2\x01 30",
-         "LINE 2 IS NOT A CALENDAR DAY, 1 DATE TAKEN: \"2017 2? 30\""},
+         "LINE 2 IS NOT A CALENDAR DAY, 1 DATE TAKEN: \"2017?2? 30\""},
         {geodesy::LPS_FULL, 51, 52, "2004 4 1",
          "LINE 52 IS A DATE BEYOND THE TABLE, 51 DATES TAKEN: \"2004 4 1\""},
         {geodesy::LPS_NOTLATER, 51, 1234567890123456789L, "2017 1 1",
-         "LINE 1234567890123456789 IS NOT LATER THAN THE DATE BEFORE, 51 DATES TAKEN: \"..\""},
+         "LINE 1234567890123456789 IS NOT LATER THAN THE DATE BEFORE, 51 DATES TAKEN: \"...\""},
         {geodesy::IOS_READFAIL, 3, 0, "", "IOS= 5005 READING THE FILE, 3 DATES TAKEN"},
         {geodesy::LPS_NODATE, 0, 0, "", "THE FILE HOLDS NO DATE"},
     };
@@ -122,7 +124,9 @@ TEST(Leapwarn, NamesTheFileAndTheRecordWithin80Characters) {
         EXPECT_EQ(text.str(),
                   " WARNING: LEAP SECONDS IN " + path + ".\r\n WARNING: " + c.second + ".\r\n");
         EXPECT_LE(("LEAP SECONDS IN " + path).size(), 80u);
-        EXPECT_LE(c.second.size(), 80u);
+        if (c.recno < 1000000) {
+            EXPECT_LE((" WARNING: " + c.second + ".").size(), 80u);
+        }
     }
     geodesy::lpstab.reset();
 }

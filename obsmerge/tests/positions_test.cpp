@@ -164,7 +164,7 @@ TEST(Svpos, SatelliteWithoutOrbitWarnedOnceAndExcluded) {
 }
 
 // The interpolator meets the end of a file whose header claims more epochs: a zero
-// position is stored, the satellite stays included, and one warning names the file,
+// position is stored, the satellite stays included, and one pair of warnings names the file,
 // however many satellites and epochs follow. An epoch without satellites changes nothing.
 TEST(Svpos, EndOfPreciseFileStoresZeros) {
     Summary sum;
@@ -185,11 +185,8 @@ TEST(Svpos, EndOfPreciseFileStoresZeros) {
     EXPECT_EQ(ep->svxyz(4, 1), 0.0);
     EXPECT_EQ(ep->svexcl(4), 0);
     const std::string text = sum.text();
-    EXPECT_EQ(count(text, "WARNING"), 1) << text;
-    EXPECT_EQ(count(text, " WARNING: PRECISE EPHEMERIS short.sp3 HOLDS 2 OF THE 96 EPOCHS OF ITS "
-                          "HEADER.\r\n"),
-              1)
-        << text;
+    EXPECT_EQ(text, " WARNING: FILE short.sp3.\r\n"
+                    " WARNING: THE PRECISE EPHEMERIS HOLDS 2 OF THE 96 EPOCHS OF ITS HEADER.\r\n");
 }
 
 // A position or velocity that is not finite, from either orbit, is no orbit: warned once,
@@ -265,3 +262,43 @@ TEST(SvposDeathTest, ShortPreciseFileEndsTheRun) {
 }
 
 } // namespace
+
+// A broadcast orbit reaches 4 hours from the reference time of the satellite's last set:
+// at that epoch the satellite has its orbit, past it a zero position and velocity (it stays
+// included, and gets its orbit again at an epoch near a set), with one pair of warnings
+// naming the navigation file and the first epoch beyond the reach; within the day of the file
+// no epoch is beyond it.
+TEST(Svpos, BroadcastOrbitReachesFourHoursFromTheSets) {
+    Summary sum;
+    bceph.reset();
+    ASSERT_EQ(bcread(LUTMP, data("job-2021-001/brdc0010.21n"), MJD0, MJD0 + 1), 0);
+    double last = 0;
+    for (int k = 1; k <= bceph.nbcset(3); ++k)
+        last = std::max(last, bctoe(k, 3));
+    ASSERT_NEAR(last, MJD0 + 1, 1e-9); // the set of 00:00 of the next day
+    auto ep = std::make_unique<Epoch>();
+    int nweph = 0;
+    const auto at = [&](double t) {
+        ep->see({3});
+        svpos(0, ep->nsvep, ep->svep, t, LUPREC, std::string(64, ' '), nweph, ep->svexcl, ep->svxyz,
+              ep->svvel);
+        return std::hypot(ep->svxyz(3, 1), ep->svxyz(3, 2), ep->svxyz(3, 3));
+    };
+    for (double t = MJD0; t < MJD0 + 1; t += 30 / 86400.0)
+        ASSERT_GT(at(t), 2.0e7) << t;
+    EXPECT_GT(at(MJD0 + 1 + 4 / 24.0), 2.0e7);
+    const Vec3 x = {ep->svxyz(3, 1), ep->svxyz(3, 2), ep->svxyz(3, 3)};
+    double ts = tsecwk(MJD0 + 1 + 4 / 24.0);
+    Vec3 xb, vb;
+    int ierr = -1;
+    bcorb(ts, 3, xb, vb, ierr, 1);
+    EXPECT_EQ(x, xb); // the orbit of today within the reach
+    EXPECT_EQ(at(MJD0 + 1 + 4 / 24.0 + 30 / 86400.0), 0.0);
+    EXPECT_EQ(std::hypot(ep->svvel(3, 1), ep->svvel(3, 2), ep->svvel(3, 3)), 0.0);
+    EXPECT_EQ(at(MJD0 + 3), 0.0);
+    EXPECT_EQ(ep->svexcl(3), 0);
+    EXPECT_GT(at(MJD0 + 0.5), 2.0e7);
+    EXPECT_EQ(sum.text(), " WARNING: FILE " + data("job-2021-001/brdc0010.21n") +
+                              ".\r\n WARNING: PRN03 HAS NO BROADCAST SET WITHIN 4 HOURS OF "
+                              "2021-01-02 04:00:30.\r\n");
+}

@@ -23,6 +23,13 @@ const std::vector<std::string> startup = {
     " READING BROADCAST FILE                                  @ MM/DD/YY HH:MM:SS.hh",
 };
 
+// The example's navigation file is of another day than these jobs.
+const std::vector<std::string> otherday = {
+    " WARNING: FILE brdc0010.21n.",
+    " WARNING: THE NAVIGATION FILE HOLDS NO SET WITHIN 4 HOURS OF THE DATABASE SPAN.",
+    " WARNING: ITS REFERENCE TIMES SPAN 2020-12-31 22:00:00 TO 2021-01-02 00:00:00.",
+};
+
 const std::vector<std::string> broadcast = {
     " PRECISE EPHEMERIS FLAG IS OFF (= 0)                     @ MM/DD/YY HH:MM:SS.hh",
     " WRITING THE PLOT FILE HEADERS                           @ MM/DD/YY HH:MM:SS.hh",
@@ -64,7 +71,7 @@ TEST(WrittenTimes, AStopOfTenMinutesIn2060) {
     e2e::copyExample(job);
     job.write("kolvane.inp", control("2060 1 1 0 0 0 2060 1 1 0 10 0", 0));
     const e2e::Result r = job.run();
-    EXPECT_EQ(e2e::masked(r.console), join({startup, broadcast, finish}));
+    EXPECT_EQ(e2e::masked(r.console), join({startup, otherday, broadcast, finish}));
     EXPECT_EQ(e2e::lines(job.read("examplhd.dat"))[0],
               "* TSTRT: 2060   1   0  0  0.00  TSTOP: 2060   1   0 10  0.00");
     for (const char* lim :
@@ -197,7 +204,7 @@ TEST(WrittenTimes, TheEndsOfTheRangeRunToANormalEnd) {
         e2e::copyExample(job);
         job.write("kolvane.inp", control(c.startstop, 0));
         const e2e::Result r = job.run();
-        EXPECT_EQ(e2e::masked(r.console), join({startup, broadcast, finish}));
+        EXPECT_EQ(e2e::masked(r.console), join({startup, otherday, broadcast, finish}));
         EXPECT_EQ(e2e::lines(job.read("examplhd.dat"))[0], c.span);
     }
 }

@@ -1,0 +1,145 @@
+// A navigation file of another time than the job, through the real kolvane: a daily file of
+// another year, and one that ends hours before the database begins. The run names the file
+// and the span of its sets; in a broadcast run each satellite that has no set within 4 hours
+// of an epoch is named once with the first such epoch and gives nothing there; the run ends
+// normally.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "dbreader.h"
+#include "e2e.h"
+
+namespace {
+
+struct Case {
+    const char* what;
+    int iprec;
+    std::string startstop, nav;
+    std::vector<std::string> stations;      // observation files of the job
+    std::string navspan;                    // the span the warning gives of the file's sets
+    std::map<std::string, std::string> obs; // "# Obs" of each station
+    std::string firstfar; // the epoch of the first satellite named; none in a precise run
+};
+
+std::string control(const Case& c) {
+    std::string inp = "navt\n" + c.startstop + "\n30 15 " + std::to_string(c.stations.size()) +
+                      " " + std::to_string(c.iprec) + " 1 1 0\n";
+    for (const auto& s : c.stations)
+        inp += s + "\n";
+    inp += c.nav + "\n";
+    if (c.iprec)
+        inp += "igs21385.sp3\n";
+    return inp + "1 1 1 1 1 1 1\n";
+}
+
+} // namespace
+
+TEST(NavigationTime, AFileOfAnotherTimeIsNamedAndGivesNoOrbitHoursAway) {
+    const Case cases[] = {
+        {"the example job with the daily file of 2010-07-01",
+         0,
+         "2021 1 1 0 0 0 2021 1 1 1 59 30",
+         "brdc1820.10n",
+         {"delf0010.21o", "wsra0010.21o"},
+         "2010-07-01 00:00:00 TO 2010-07-01 23:59:44",
+         {{"delf", "0"}, {"wsra", "0"}},
+         "2021-01-01 00:00:00"},
+        // the orbits come from the precise file, the satellite clocks from the other day
+        {"the example job as a precise run with that file",
+         1,
+         "2021 1 1 0 0 0 2021 1 1 1 59 30",
+         "brdc1820.10n",
+         {"delf0010.21o", "wsra0010.21o"},
+         "2010-07-01 00:00:00 TO 2010-07-01 23:59:44",
+         {{"delf", "2100"}, {"wsra", "1950"}},
+         ""},
+        {"22:00 to 23:59:30 with the sets up to 02:59 of the day",
+         0,
+         "2021 1 1 22 0 0 2021 1 1 23 59 30",
+         "brdc0010_to_0259.21n",
+         {"delf0010.21o", "wsra0010.21o"},
+         "2020-12-31 22:00:00 TO 2021-01-01 02:00:00",
+         {{"delf", "0"}, {"wsra", "0"}},
+         "2021-01-01 22:00:00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        e2e::Job job;
+        if (c.startstop.rfind("2021 1 1 0 0 0", 0) == 0) { // the example's span
+            e2e::copyExample(job);
+            job.copy(e2e::testdata(c.nav), c.nav);
+        } else {
+            for (const auto& f : {"delf0010.21o", "wsra0010.21o", "delf.pom", "wsra.pom"})
+                job.copy(e2e::testdata(std::string("job-2021-001/") + f), f);
+            job.copy(e2e::testdata("job-2021-001/" + c.nav), c.nav);
+        }
+        job.copy(e2e::testdata("igs21385.sp3"), "igs21385.sp3");
+        job.copy(e2e::example("leapsec.dat"), "leapsec.dat");
+        job.write("kolvane.inp", control(c));
+        const e2e::Result r = job.run();
+        EXPECT_EQ(r.status, 0);
+        const auto con = e2e::masked(r.console);
+        const auto sum = e2e::masked(job.read("kolvane.sum"));
+        ASSERT_FALSE(sum.empty());
+        EXPECT_EQ(sum.back(), " NORMAL TERMINATION AT MM/DD/YY HH:MM");
+
+        const std::vector<std::string> span = {
+            " WARNING: FILE " + c.nav + ".",
+            " WARNING: THE NAVIGATION FILE HOLDS NO SET WITHIN 4 HOURS OF THE DATABASE SPAN.",
+            " WARNING: ITS REFERENCE TIMES SPAN " + c.navspan + "."};
+        const std::size_t at = e2e::indexOf(con, " READING BROADCAST FILE");
+        ASSERT_LT(at + 3, con.size());
+        EXPECT_EQ(std::vector<std::string>(con.begin() + long(at) + 1, con.begin() + long(at) + 4),
+                  span);
+
+        // One pair per satellite: the file, then the satellite and its first epoch beyond.
+        const std::string head = " WARNING: PRN";
+        for (const auto* text : {&con, &sum}) {
+            std::map<int, int> told;
+            for (std::size_t k = 0; k < text->size(); ++k) {
+                const std::string& l = (*text)[k];
+                if (l.rfind(" WARNING: ", 0) == 0) {
+                    EXPECT_LE(l.size(), 80u) << l;
+                }
+                if (l.rfind(head, 0) != 0)
+                    continue;
+                ASSERT_GT(k, 0u);
+                EXPECT_EQ((*text)[k - 1], span[0]);
+                EXPECT_EQ(l.substr(head.size() + 2, 42),
+                          " HAS NO BROADCAST SET WITHIN 4 HOURS OF 20")
+                    << l;
+                ++told[std::stoi(l.substr(head.size(), 2))];
+            }
+            if (c.iprec)
+                EXPECT_TRUE(told.empty());
+            else
+                EXPECT_GE(told.size(), 8u);
+            for (const auto& [prn, n] : told) {
+                EXPECT_LE(prn, 32);
+                EXPECT_EQ(n, 1) << prn;
+            }
+        }
+        if (!c.iprec) {
+            const std::size_t k = e2e::indexOf(con, head);
+            ASSERT_LT(k, con.size());
+            EXPECT_EQ(con[k].substr(con[k].size() - 20), c.firstfar + ".");
+        }
+
+        const std::size_t table = e2e::indexOf(sum, " Name       # Obs");
+        ASSERT_LT(table + 2, sum.size());
+        for (std::size_t k = 1; k <= 2; ++k) {
+            const std::string& l = sum[table + k];
+            const std::string& n = c.obs.at(l.substr(2, 4));
+            EXPECT_EQ(l.substr(18 - n.size(), n.size() + 1), n + " ") << l;
+        }
+        // No satellite has an orbit in the orbit database of a broadcast run.
+        if (!c.iprec) {
+            for (const Rec& rec : records(job.read("navtor.dat"))) {
+                EXPECT_LE(rec.size(), 4u);
+            }
+        }
+    }
+}
