@@ -53,7 +53,7 @@ TEST_F(Leapsec, EighteenLeapSecondsUpTo2017) {
     EXPECT_FALSE(uisopen(19));
     ASSERT_EQ(lpstab.nlpsec, 18);
     EXPECT_EQ(lpstab.lpmjd(1), 44786); // 1 July 1981, from the year 81
-    EXPECT_EQ(lpstab.lpmjd(3), 45516); // 1 July 1983, its day on the next record
+    EXPECT_EQ(lpstab.lpmjd(3), 45516); // 1 July 1983, tabs between its numbers
     EXPECT_EQ(lpstab.lpmjd(18), 57754);
     struct Case {
         int mjd;
@@ -107,9 +107,10 @@ TEST_F(Leapsec, NoFileAnywhere) {
     EXPECT_EQ(utctai, -19);
 }
 
-// A file that is not dates throughout: the dates before the record that is not the next
-// date stay, and the status says what that record is; the record is kept with its number
-// as read, its blanks and line end cut off.
+// A file that is not dates throughout: the dates before the line that is not the next
+// date stay, and the status says what that line is; the line is kept with its own number
+// in the file, its blanks and line end cut off. Each line is read on its own: LF, CR LF
+// and a CR alone end one, and wholly blank lines are passed over.
 TEST_F(Leapsec, FileContents) {
     const struct Case {
         const char* fixture; // from the test data, or
@@ -130,8 +131,24 @@ TEST_F(Leapsec, FileContents) {
          "# the dates below are not yet checked"},
         {"leapsec_date_cut_at_end.dat", nullptr, LPS_NOTDATE, 17, 18, "2017 1"},
         {nullptr, "1981 7 1.5\n", LPS_NOTDATE, 0, 1, "1981 7 1.5"},
+        // a slash is no separator: the month and day of the line before are not kept
+        {"leapsec_slash_date.dat", nullptr, LPS_NOTDATE, 18, 19, "2021/1/1"},
+        {nullptr, "1981 7 1\n/\n1982 7 1\n", LPS_NOTDATE, 1, 2, "/"},
+        {nullptr, "1981 7 1/\n", LPS_NOTDATE, 0, 1, "1981 7 1/"},
+        // a date is not completed by the next line
+        {nullptr, "1981 7 1\n1982 7\n1983 7 1\n", LPS_NOTDATE, 1, 2, "1982 7"},
+        {nullptr, "1981 7 1\n,,\n1982 7 1\n", LPS_NOTDATE, 1, 2, ",,"},
+        {nullptr, "+1981, +7 ,1\n1982 +7 +-1\n", LPS_NOTDATE, 1, 2, "1982 +7 +-1"},
+        {nullptr, "1981 7 1\n1982 7 99999999999\n", LPS_NOTDATE, 1, 2, "1982 7 99999999999"},
+        // line ends: a CR alone ends a line as LF and CR LF do
+        {"leapsec_cr_only.dat", nullptr, 0, 18, 0, ""},
+        {nullptr, "1981 7 1\r1982 7\r1983 7 1\r", LPS_NOTDATE, 1, 2, "1982 7"},
+        {nullptr, "1981 7 1\r\n\r1982 7 1\r\n# end\n", LPS_NOTDATE, 2, 4, "# end"},
+        // blank lines between dates hold no entry and drop none
+        {nullptr, "1981 7 1\n\n \t\n1982 7 1\n# end\n", LPS_NOTDATE, 2, 5, "# end"},
         {"leapsec_month_13.dat", nullptr, LPS_NOTDAY, 18, 19, "2018 13 1"},
         {nullptr, "1981 7 1\n2017 2 30\n", LPS_NOTDAY, 1, 2, "2017 2 30"},
+        {nullptr, "1981 -7 1\n", LPS_NOTDAY, 0, 1, "1981 -7 1"},
         {"leapsec_oddyears.dat", nullptr, LPS_NOTDAY, 0, 1, "0 0 0"},
         {"leapsec_repeated_date.dat", nullptr, LPS_NOTLATER, 18, 19, "2017 1 1"},
         {nullptr, "81 7 1\n1982 7 1\n1981 7 1\n", LPS_NOTLATER, 2, 3, "1981 7 1"},

@@ -327,10 +327,11 @@ TEST(PreciseHeaders, TheExamplePreciseRunReadsItsLeapSecondFile) {
 }
 
 // A leap-second file that is not dates throughout: two warnings after the precise
-// progress line, on the console and in the summary, name the file and the record that is
-// not the next date; the run ends normally with the dates before it, as the orbits of a
-// file holding only those show; a file with CR LF line ends, blanks and blank lines after
-// the dates gives no warning.
+// progress line, on the console and in the summary, name the file and the line that is
+// not the next date, each line read on its own; the run ends normally with the dates
+// before it, as the orbits of a file holding only those show; a file with CR LF line ends,
+// blanks and blank lines after the dates gives no warning, nor one whose lines end with a
+// CR alone, and both give the orbits of all its dates.
 TEST(PreciseHeaders, ALeapSecondFileNotDatesThroughoutIsNamed) {
     const std::string nine = "1981 7 1\n1982 7 1\n1983 7 1\n1985 7 1\n1988 1 1\n"
                              "1990 1 1\n1991 1 1\n1992 7 1\n1993 7 1\n";
@@ -345,6 +346,11 @@ TEST(PreciseHeaders, ALeapSecondFileNotDatesThroughoutIsNamed) {
     for (const auto& l : e2e::lines(nine + rest))
         crlf += l + "  \r\n";
     crlf += "\r\n \r\n";
+    std::string cronly = nine + rest;
+    std::replace(cronly.begin(), cronly.end(), '\n', '\r');
+    const std::string slash = all + "2021/1/1\n";
+    const std::string cut2 = "1981 7 1\n1982 7\n1983 7 1\n";
+    const std::string slashline = "1981 7 1\n/\n1982 7 1\n";
     const std::string binary("\x1f\x8b\x08\0\0\x03"
                              "3\xb4"
                              "0 \xff\n\x9c\x07",
@@ -364,10 +370,17 @@ TEST(PreciseHeaders, ALeapSecondFileNotDatesThroughoutIsNamed) {
          " WARNING: LINE 19 IS NOT LATER THAN THE DATE BEFORE, 18 DATES TAKEN: \"2017 1 1\"."},
         {"published list from 1972", &from1972,
          " WARNING: LINE 1 IS NOT AFTER 1980-01-06, 0 DATES TAKEN: \"1972 1 1\"."},
+        {"date with slashes after the 18", &slash,
+         " WARNING: LINE 19 IS NOT A DATE, 18 DATES TAKEN: \"2021/1/1\"."},
+        {"year and month alone on line 2", &cut2,
+         " WARNING: LINE 2 IS NOT A DATE, 1 DATE TAKEN: \"1982 7\"."},
+        {"a slash alone on line 2", &slashline,
+         " WARNING: LINE 2 IS NOT A DATE, 1 DATE TAKEN: \"/\"."},
         {"binary", &binary, " WARNING: LINE 1 IS NOT A DATE, 0 DATES TAKEN: \"??????3?0 ?\"."},
         {"empty", &none, " WARNING: THE FILE HOLDS NO DATE."},
         {"directory", nullptr, " WARNING: IOS= 5005 READING THE FILE, 0 DATES TAKEN."},
         {"CR LF, blanks and blank lines after the dates", &crlf, nullptr},
+        {"lines ended by a CR alone", &cronly, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -401,5 +414,8 @@ TEST(PreciseHeaders, ALeapSecondFileNotDatesThroughoutIsNamed) {
     const std::string taken = examplerun(&nine, utc).orbits;
     EXPECT_GT(taken.size(), 10000u);
     EXPECT_TRUE(examplerun(&comment9, utc).orbits == taken);
-    EXPECT_FALSE(examplerun(&all, utc).orbits == taken);
+    const std::string every = examplerun(&all, utc).orbits;
+    EXPECT_FALSE(every == taken);
+    EXPECT_TRUE(examplerun(&crlf, utc).orbits == every);
+    EXPECT_TRUE(examplerun(&cronly, utc).orbits == every);
 }
