@@ -43,10 +43,12 @@ std::string satelliteList(const std::vector<std::string>& entries);
 // satellite when its number is whole and from 1 to 72 (5.0 is 5; 13.6, 0, 99 and G07 are
 // none), and the job leaves every other entry out.
 struct ExcludedEntries {
-    int listed = 0;                   // the count of excluded satellites the file gives
-    std::vector<int> satellites;      // the satellites, in the order of the file
-    std::vector<std::string> refused; // the other entries as written, "(blank)" for none
-    std::vector<std::string> beyond;  // words of line 3 after the entries of its count
+    int listed = 0;                       // the count of excluded satellites the file gives
+    std::vector<int> satellites;          // the satellites, in the order of the file
+    std::vector<std::string> refused;     // the other entries as written, "(blank)" for none
+    std::vector<std::string> besideCount; // words after the count on its line in default.txt
+    std::vector<std::string> beyond;      // entries after those of its count: words of line 3,
+                                          // or lines of default.txt before its next block
     // Takes one entry: its text as written and the number read from it (0 for a text
     // that is not a number).
     void take(std::string_view entry, double number);
