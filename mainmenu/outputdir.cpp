@@ -43,6 +43,11 @@ void reportDefaultMissing(mainmenu& form) {
 void reportExcluded(mainmenu& form, const WString& path, const ExcludedEntries& excluded) {
     std::string text;
     auto add = [&text](const std::string& line) { text += (text.empty() ? "" : "\n") + line; };
+    if (excluded.countRefused())
+        add(path.str() + " gives " + excluded.count +
+            " as the count of excluded satellites, not a whole number of 0 or more: the job "
+            "takes it as " +
+            std::to_string(std::max(excluded.listed, 0)) + ".");
     if (!excluded.besideCount.empty())
         add(path.str() +
             " holds words after the count of excluded satellites on its line, the job leaves "
@@ -53,12 +58,11 @@ void reportExcluded(mainmenu& form, const WString& path, const ExcludedEntries& 
             std::to_string(MaxSatelliteNumber) +
             ", the job leaves them out: " + satelliteList(excluded.refused) + ".");
     if (excluded.listed > excluded.named())
-        add(path.str() + " gives " + std::to_string(excluded.listed) +
+        add(path.str() + " gives " + excluded.count +
             " as the count of excluded satellites and names " + std::to_string(excluded.named()) +
             " of them.");
     if (!excluded.beyond.empty())
-        add(path.str() + " holds excluded satellites beyond its count of " +
-            std::to_string(excluded.listed) +
+        add(path.str() + " holds excluded satellites beyond its count of " + excluded.count +
             ", the job leaves them out: " + satelliteList(excluded.beyond) + ".");
     const std::vector<int> unheld = excluded.unheld();
     if (!unheld.empty())
@@ -120,16 +124,17 @@ void mainmenu::readDefaultValues(std::istream& in) {
     NumberReader flags(nextLine(in));
     for (int& flag : PlotFlags)
         flags >> flag;
-    // The count alone on its line, then one entry a line, its first word: the job holds
-    // the first 36 satellites, the rest are named to the user. The list ends at its count
-    // or at the next block, whichever comes first, so that no line of a block (those of
-    // C::QX begin with numbers) is taken for a satellite; entries between the count's and
-    // the block are named, blank lines there are none.
+    // The count alone on its line, taken as kolvane takes that of line 3, then one entry a
+    // line, its first word: the job holds the first 36 satellites, the rest are named to
+    // the user. The list ends at its count or at the next block, whichever comes first,
+    // so that no line of a block (those of C::QX begin with numbers) is taken for a
+    // satellite; entries between the count's and the block are named, blank lines there
+    // are none.
     ExcludedEntries excluded;
     std::istringstream countLine(nextLine(in));
     std::string count;
     countLine >> count;
-    NumberReader(count) >> excluded.listed;
+    excluded.takeCount(count);
     for (std::string word; countLine >> word;)
         excluded.besideCount.push_back(word);
     std::string line;

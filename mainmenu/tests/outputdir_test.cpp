@@ -121,6 +121,9 @@ TEST_F(MainFormTest, ExcludedSatellitesBeyondThoseTheJobHoldsAreNamed) {
          job + "-1 5" + files,
          {},
          out.string() +
+             "/kolvane.big gives -1 as the count of excluded satellites, not a whole number of "
+             "0 or more: the job takes it as 0.\n" +
+             out.string() +
              "/kolvane.big holds excluded satellites beyond its count of -1, the job leaves "
              "them out: 5."},
         {"a satellite after column 132 of kolvane.big",
@@ -238,16 +241,6 @@ TEST_F(MainFormTest, ExcludedEntriesThatAreNotSatellitesAreNamedAndLeftOut) {
 
 namespace {
 
-// The shipped default.txt with list in place of its line 5: the lines of its C::QX block
-// begin with the numbers 1 to 13.
-std::string shippedDefaults(const std::string& list) {
-    std::ifstream in(fs::path(MAINMENU_INSTALL_DIR) / "default.txt", std::ios::binary);
-    std::string text, line;
-    for (int n = 1; std::getline(in, line); ++n)
-        text += n == 5 ? list : line + "\n";
-    return text;
-}
-
 struct ListEndCase {
     const char* name;
     std::string list; // line 5 of default.txt and the lines after it, or empty
@@ -292,6 +285,51 @@ TEST_F(MainFormTest, ExcludedListEndsAtItsCountOrAtTheNextBlock) {
          "",
          {},
          {" gives 14 as the count of excluded satellites and names 0 of them."},
+         "   0"},
+        {"blank count line",
+         "\n7\n",
+         "",
+         {},
+         {" holds excluded satellites beyond its count of 0, the job leaves them out: 7."},
+         "   0"},
+        // A count that is not whole is taken to the nearest, as kolvane takes it.
+        {"count 2.5 in default.txt",
+         "2.5\n7\n8\n9\n",
+         "",
+         {7, 8, 9},
+         {" gives 2.5 as the count of excluded satellites, not a whole number of 0 or more: "
+          "the job takes it as 3."},
+         "   3  7  8  9"},
+        {"count 2.4 in default.txt",
+         "2.4\n7\n8\n9\n",
+         "",
+         {7, 8},
+         {" gives 2.4 as the count of excluded satellites, not a whole number of 0 or more: "
+          "the job takes it as 2.",
+          " holds excluded satellites beyond its count of 2.4, the job leaves them out: 9."},
+         "   2  7  8"},
+        {"count 2.5 in kolvane.big",
+         "",
+         "2.5 5 7 9",
+         {5, 7, 9},
+         {" gives 2.5 as the count of excluded satellites, not a whole number of 0 or more: "
+          "the job takes it as 3."},
+         "   3  5  7  9"},
+        {"count 2.5 in kolvane.big above its entries",
+         "",
+         "2.5 5 7",
+         {5, 7},
+         {" gives 2.5 as the count of excluded satellites, not a whole number of 0 or more: "
+          "the job takes it as 3.",
+          " gives 2.5 as the count of excluded satellites and names 2 of them."},
+         "   2  5  7"},
+        {"count of kolvane.big that is not a number",
+         "",
+         "two 5 7",
+         {},
+         {" gives two as the count of excluded satellites, not a whole number of 0 or more: "
+          "the job takes it as 0.",
+          " holds excluded satellites beyond its count of two, the job leaves them out: 5 7."},
          "   0"},
     };
     for (const ListEndCase& c : cases) {
