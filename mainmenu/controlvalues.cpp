@@ -124,6 +124,20 @@ std::string satelliteList(const std::vector<int>& satellites) {
     return satelliteList(entries);
 }
 
+void ExcludedEntries::takeCount(std::string_view word) {
+    if (word.empty())
+        return;
+    count = word;
+    double number = 0;
+    geodesy::numtok(word, number);
+    listed = geodesy::nint(number);
+}
+
+bool ExcludedEntries::countRefused() const {
+    double number = 0;
+    return !geodesy::numtok(count, number) || number < 0 || number != std::trunc(number);
+}
+
 void ExcludedEntries::take(std::string_view entry, double number) {
     if (number >= 1 && number <= MaxSatelliteNumber && number == std::trunc(number))
         satellites.push_back(int(number));
@@ -195,7 +209,7 @@ ControlFileRead readControlFile(std::istream& in, mainmenu& form) {
         flag = geodesy::nint(geodesy::rdnumb(pos, values));
     // The entries the merge reaches: those the line holds, up to its count.
     ExcludedEntries excluded;
-    excluded.listed = geodesy::nint(geodesy::rdnumb(pos, values));
+    excluded.takeCount(geodesy::nexttok(pos, values));
     for (int i = 0; i < excluded.listed && pos > 0; ++i) {
         const int start = geodesy::nextch(pos, values);
         const double number = geodesy::rdnumb(pos, values);

@@ -41,12 +41,21 @@ std::string satelliteList(const std::vector<std::string>& entries);
 
 // The excluded satellites that a file lists, as the job takes them: an entry is a
 // satellite when its number is whole and from 1 to 72 (5.0 is 5; 13.6, 0, 99 and G07 are
-// none), and the job leaves every other entry out.
+// none), and the job leaves every other entry out. The count is taken as kolvane takes
+// it, to the nearest whole number (2.5 is 3, a text that is not a number 0), so that the
+// job holds the entries the merge would read.
 struct ExcludedEntries {
-    int listed = 0;                   // the count of excluded satellites the file gives
-    std::vector<int> satellites;      // the satellites, in the order of the file
-    std::vector<std::string> refused; // the other entries as written, "(blank)" for none
-    std::vector<std::string> beyond;  // words of line 3 after the entries of its count
+    std::string count = "0";              // the count as written; 0 when the file gives none
+    int listed = 0;                       // the count as the job takes it
+    std::vector<int> satellites;          // the satellites, in the order of the file
+    std::vector<std::string> refused;     // the other entries as written, "(blank)" for none
+    std::vector<std::string> besideCount; // words after the count on its line in default.txt
+    std::vector<std::string> beyond;      // entries after those of its count: words of line 3,
+                                          // or lines of default.txt before its next block
+    // Takes the count as written (none when empty).
+    void takeCount(std::string_view word);
+    // A count that is not a whole number of 0 or more, which kolvane warns of.
+    bool countRefused() const;
     // Takes one entry: its text as written and the number read from it (0 for a text
     // that is not a number).
     void take(std::string_view entry, double number);

@@ -37,23 +37,32 @@ void reportDefaultMissing(mainmenu& form) {
 }
 
 // Names the excluded satellites of a file that the job leaves out, one line of the box
-// each: entries that are not satellites, entries its count gives that it does not hold,
-// words after the entries of its count, and satellites beyond the 36 that the job holds
-// (the summary does not write them, so kolvane will not read them).
+// each: words beside the count, entries that are not satellites, entries its count gives
+// that it does not hold, entries after those of its count, and satellites beyond the 36
+// that the job holds (the summary does not write them, so kolvane will not read them).
 void reportExcluded(mainmenu& form, const WString& path, const ExcludedEntries& excluded) {
     std::string text;
     auto add = [&text](const std::string& line) { text += (text.empty() ? "" : "\n") + line; };
+    if (excluded.countRefused())
+        add(path.str() + " gives " + excluded.count +
+            " as the count of excluded satellites, not a whole number of 0 or more: the job "
+            "takes it as " +
+            std::to_string(std::max(excluded.listed, 0)) + ".");
+    if (!excluded.besideCount.empty())
+        add(path.str() +
+            " holds words after the count of excluded satellites on its line, the job leaves "
+            "them out: " +
+            satelliteList(excluded.besideCount) + ".");
     if (!excluded.refused.empty())
         add(path.str() + " names excluded satellites that are not satellite numbers from 1 to " +
             std::to_string(MaxSatelliteNumber) +
             ", the job leaves them out: " + satelliteList(excluded.refused) + ".");
     if (excluded.listed > excluded.named())
-        add(path.str() + " gives " + std::to_string(excluded.listed) +
+        add(path.str() + " gives " + excluded.count +
             " as the count of excluded satellites and names " + std::to_string(excluded.named()) +
             " of them.");
     if (!excluded.beyond.empty())
-        add(path.str() + " holds excluded satellites beyond its count of " +
-            std::to_string(excluded.listed) +
+        add(path.str() + " holds excluded satellites beyond its count of " + excluded.count +
             ", the job leaves them out: " + satelliteList(excluded.beyond) + ".");
     const std::vector<int> unheld = excluded.unheld();
     if (!unheld.empty())
@@ -115,14 +124,28 @@ void mainmenu::readDefaultValues(std::istream& in) {
     NumberReader flags(nextLine(in));
     for (int& flag : PlotFlags)
         flags >> flag;
-    // One entry a line, its first word: the job holds the first 36 satellites, the rest
-    // are named to the user.
+    // The count alone on its line, taken as kolvane takes that of line 3, then one entry a
+    // line, its first word: the job holds the first 36 satellites, the rest are named to
+    // the user. The list ends at its count or at the next block, whichever comes first,
+    // so that no line of a block (those of C::QX begin with numbers) is taken for a
+    // satellite; entries between the count's and the block are named, blank lines there
+    // are none.
     ExcludedEntries excluded;
-    NumberReader(nextLine(in)) >> excluded.listed;
+    std::istringstream countLine(nextLine(in));
+    std::string count;
+    countLine >> count;
+    excluded.takeCount(count);
+    for (std::string word; countLine >> word;)
+        excluded.besideCount.push_back(word);
     std::string line;
-    for (int i = 0; i < excluded.listed && readLine(in, line); ++i) {
+    for (long long i = 0; readLine(in, line) && line.compare(0, 3, "C::") != 0; ++i) {
         std::string word;
         std::istringstream(line) >> word;
+        if (i >= excluded.listed) {
+            if (!word.empty())
+                excluded.beyond.push_back(word);
+            continue;
+        }
         double number = 0;
         if (!word.empty())
             geodesy::numtok(word, number);

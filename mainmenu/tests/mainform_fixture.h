@@ -42,6 +42,16 @@ inline std::string spaced(const std::string& head, const Ids& numbers) {
     return text;
 }
 
+// The shipped default.txt with list in place of its line 5: the lines of its C::QX block
+// begin with the numbers 1 to 13.
+inline std::string shippedDefaults(const std::string& list) {
+    std::ifstream in(fs::path(MAINMENU_INSTALL_DIR) / "default.txt", std::ios::binary);
+    std::string text, line;
+    for (int n = 1; std::getline(in, line); ++n)
+        text += n == 5 ? list : line + "\n";
+    return text;
+}
+
 // A job with three stations, a precise run and two excluded satellites, as the input file
 // summary writes it.
 inline const std::string storedJob = "testdb\n 97 5 1 0 0 0 97 5 1 23 59 30\n"

@@ -121,6 +121,9 @@ TEST_F(MainFormTest, ExcludedSatellitesBeyondThoseTheJobHoldsAreNamed) {
          job + "-1 5" + files,
          {},
          out.string() +
+             "/kolvane.big gives -1 as the count of excluded satellites, not a whole number of "
+             "0 or more: the job takes it as 0.\n" +
+             out.string() +
              "/kolvane.big holds excluded satellites beyond its count of -1, the job leaves "
              "them out: 5."},
         {"a satellite after column 132 of kolvane.big",
@@ -233,6 +236,139 @@ TEST_F(MainFormTest, ExcludedEntriesThatAreNotSatellitesAreNamedAndLeftOut) {
             EXPECT_EQ(Ids(form->ExcludedSatellites, form->ExcludedSatellites + form->ExcludedCount),
                       held);
         }
+    }
+}
+
+namespace {
+
+struct ListEndCase {
+    const char* name;
+    std::string list; // line 5 of default.txt and the lines after it, or empty
+    std::string big;  // the excluded satellites of line 3 of kolvane.big when list is empty
+    Ids held;
+    std::vector<std::string> box; // the lines of the box, each after the file's path
+    std::string written;          // line 3 of the summary's kolvane.big after the database flags
+};
+
+} // namespace
+
+// The excluded list ends at its count or at the next block of default.txt, whichever
+// comes first: no line of a block is taken as a satellite. What lies beside or beyond the
+// count, or the count missing entries, is named, and the summary writes only the
+// satellites kept.
+TEST_F(MainFormTest, ExcludedListEndsAtItsCountOrAtTheNextBlock) {
+    const std::string files = "\n/o/a.21o\n/o/b.21o\n/n/b.21n\n\n1 1 1 1 1 1 1\n";
+    const ListEndCase cases[] = {
+        {"count above the lines before the block",
+         "4\n7\n8\n",
+         "",
+         {7, 8},
+         {" gives 4 as the count of excluded satellites and names 2 of them."},
+         "   2  7  8"},
+        {"satellites beside the count",
+         "2 7 8\n",
+         "",
+         {},
+         {" holds words after the count of excluded satellites on its line, the job leaves "
+          "them out: 7 8.",
+          " gives 2 as the count of excluded satellites and names 0 of them."},
+         "   0"},
+        {"lines after the count's entries",
+         "1\n7\n8 x\n\n   \nnine\n",
+         "",
+         {7},
+         {" holds excluded satellites beyond its count of 1, the job leaves them out: 8 nine."},
+         "   1  7"},
+        {"blank lines before the block", "2\n7\n8\n\n   \n", "", {7, 8}, {}, "   2  7  8"},
+        {"count of the block's own lines",
+         "14\n",
+         "",
+         {},
+         {" gives 14 as the count of excluded satellites and names 0 of them."},
+         "   0"},
+        {"blank count line",
+         "\n7\n",
+         "",
+         {},
+         {" holds excluded satellites beyond its count of 0, the job leaves them out: 7."},
+         "   0"},
+        // A count that is not whole is taken to the nearest, as kolvane takes it.
+        {"count 2.5 in default.txt",
+         "2.5\n7\n8\n9\n",
+         "",
+         {7, 8, 9},
+         {" gives 2.5 as the count of excluded satellites, not a whole number of 0 or more: "
+          "the job takes it as 3."},
+         "   3  7  8  9"},
+        {"count 2.4 in default.txt",
+         "2.4\n7\n8\n9\n",
+         "",
+         {7, 8},
+         {" gives 2.4 as the count of excluded satellites, not a whole number of 0 or more: "
+          "the job takes it as 2.",
+          " holds excluded satellites beyond its count of 2.4, the job leaves them out: 9."},
+         "   2  7  8"},
+        {"count 2.5 in kolvane.big",
+         "",
+         "2.5 5 7 9",
+         {5, 7, 9},
+         {" gives 2.5 as the count of excluded satellites, not a whole number of 0 or more: "
+          "the job takes it as 3."},
+         "   3  5  7  9"},
+        {"count 2.5 in kolvane.big above its entries",
+         "",
+         "2.5 5 7",
+         {5, 7},
+         {" gives 2.5 as the count of excluded satellites, not a whole number of 0 or more: "
+          "the job takes it as 3.",
+          " gives 2.5 as the count of excluded satellites and names 2 of them."},
+         "   2  5  7"},
+        {"count of kolvane.big that is not a number",
+         "",
+         "two 5 7",
+         {},
+         {" gives two as the count of excluded satellites, not a whole number of 0 or more: "
+          "the job takes it as 0.",
+          " holds excluded satellites beyond its count of two, the job leaves them out: 5 7."},
+         "   0"},
+    };
+    for (const ListEndCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool defaults = !c.list.empty();
+        const std::string path =
+            defaults ? program.string() + "/default.txt" : out.string() + "/kolvane.big";
+        fs::remove(out / "kolvane.big");
+        write(program / "default.txt", shippedDefaults(defaults ? c.list : "  0\n"));
+        if (!defaults)
+            write(out / "kolvane.big", "db\n\n30 15 2 0 1 1 " + c.big + files);
+        WTestSeam::ClearShown();
+        chooseDirectory(out);
+        EXPECT_EQ(Ids(form->ExcludedSatellites, form->ExcludedSatellites + form->ExcludedCount),
+                  c.held);
+        if (c.box.empty()) {
+            EXPECT_TRUE(boxCaptions().empty());
+        } else {
+            std::string box;
+            for (const std::string& text : c.box)
+                box += (box.empty() ? "" : "\n") + path + text;
+            EXPECT_EQ(boxCaptions(),
+                      std::vector<std::string>{
+                          " WARNING: kolvane will not read every excluded satellite !!"});
+            EXPECT_EQ(lastBox().text, box);
+        }
+        click(ID_InputFileSummary);
+        std::istringstream writtenFile(slurp(out / "kolvane.big"));
+        std::string line;
+        for (int i = 0; i < 3; ++i)
+            std::getline(writtenFile, line);
+        EXPECT_EQ(line, std::string(defaults ? "    30    15    0" : "    30    15    2") +
+                            "  0  1  1" + c.written);
+        // The summary's file comes back as the same job, with no box.
+        WTestSeam::ClearShown();
+        chooseDirectory(out);
+        EXPECT_TRUE(boxCaptions().empty());
+        EXPECT_EQ(Ids(form->ExcludedSatellites, form->ExcludedSatellites + form->ExcludedCount),
+                  c.held);
     }
 }
 

@@ -376,6 +376,70 @@ TEST_F(ReadBackTest, ExcludedEntriesThatAreNotSatellitesAreLeftOutOfTheWrittenJo
     }
 }
 
+// The merge runs what the summary writes as the job of the satellites the menu kept: none
+// of the lines of default.txt's C::QX block, and as many entries of a count that is not
+// whole as kolvane itself takes.
+TEST_F(ReadBackTest, ExcludedListTakesWhatTheMergeTakes) {
+    if (std::string(KOLVANE_PROGRAM).empty())
+        GTEST_SKIP() << "the merge program is not part of this build";
+    const struct {
+        const char* name;
+        std::string list; // line 5 of the shipped default.txt and the lines after it
+        std::string big;  // kolvane.big, when list is empty
+        Ids excluded;
+        std::string line3; // of the job the merge is to run
+    } cases[] = {
+        {"default.txt count above the lines before its block",
+         "4\n7\n8\n",
+         "",
+         {7, 8},
+         "30 15 2 0 1 1 2 7 8"},
+        {"kolvane.big count 2.5",
+         "",
+         head + "30 15 2 0 1 1 2.5 8 72 7\n" + stations + "1 0 1 1 1 1 1\n",
+         {8, 72, 7},
+         "30 15 2 0 1 1 3 8 72 7"},
+    };
+    const fs::path dir = root / "job";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::create_directories(dir);
+        if (!c.list.empty()) {
+            write(program / "default.txt", shippedDefaults(c.list));
+            write(dir / "kolvane.big", head);
+        } else {
+            write(dir / "kolvane.big", c.big);
+        }
+        chooseDirectory(dir);
+        if (!c.list.empty()) {
+            WTestSeam::QueueFileDialog(WAnswer{true, {"delf0010.21o", "wsra0010.21o"}});
+            click(ID_ObservationFiles);
+            WTestSeam::QueueFileDialog(WAnswer{true, {"brdc0010.21n"}});
+            click(ID_BroadcastEphemeris);
+        }
+        EXPECT_EQ(excluded(), c.excluded);
+        click(ID_InputFileSummary);
+        const auto asWritten = runMerge("as-written", slurp(dir / "kolvane.big"));
+        EXPECT_NE(asWritten.at("console.txt").find("NORMAL TERMINATION"), std::string::npos)
+            << asWritten.at("console.txt");
+        EXPECT_EQ(asWritten,
+                  runMerge("reference", head + c.line3 + "\n" + stations + "1 0 1 1 1 1 1\n"));
+        if (c.list.empty()) {
+            // The warning stands within the echo of the control file, which runMerge drops.
+            const auto asRead = runMerge("as-read", c.big);
+            EXPECT_NE(slurp(root / "as-read" / "kolvane.sum")
+                          .find("NOT A WHOLE NUMBER OF 0 OR MORE: TAKEN AS 3"),
+                      std::string::npos);
+            EXPECT_EQ(asRead.at("examplhd.dat"), asWritten.at("examplhd.dat"));
+        } else {
+            // PRN 1 of the run stays in: the block's line " 1" is no satellite of the list.
+            EXPECT_NE(asWritten.at("examplhd.dat").find("TOTAL # SATELLITES: 18\r\n 1\r\n10\r\n"),
+                      std::string::npos);
+        }
+        fs::remove_all(dir);
+    }
+}
+
 namespace {
 
 struct BrokenCase {
