@@ -160,6 +160,19 @@ class MainFormTest : public testing::Test {
                 captions.push_back(s.caption);
         return captions;
     }
+    // The one box naming excluded satellites the job leaves out, with its text; no box at
+    // all when text is empty.
+    static void expectExcludedBox(const std::string& text) {
+        if (text.empty()) {
+            EXPECT_TRUE(boxCaptions().empty());
+            return;
+        }
+        EXPECT_EQ(boxCaptions(),
+                  std::vector<std::string>{
+                      " WARNING: kolvane will not read every excluded satellite !!"});
+        EXPECT_EQ(lastBox().text, text);
+        EXPECT_EQ(lastBox().style, WMBOk);
+    }
     // Item ids in a state, among all command items, with their check marks.
     std::vector<int> itemsWhere(bool (*pred)(const WMenuItem&)) const {
         std::vector<int> ids;

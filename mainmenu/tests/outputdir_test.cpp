@@ -144,15 +144,7 @@ TEST_F(MainFormTest, ExcludedSatellitesBeyondThoseTheJobHoldsAreNamed) {
         chooseDirectory(out);
         EXPECT_EQ(Ids(form->ExcludedSatellites, form->ExcludedSatellites + form->ExcludedCount),
                   c.held);
-        if (c.box.empty()) {
-            EXPECT_TRUE(boxCaptions().empty());
-        } else {
-            EXPECT_EQ(boxCaptions(),
-                      std::vector<std::string>{
-                          " WARNING: kolvane will not read every excluded satellite !!"});
-            EXPECT_EQ(lastBox().text, c.box);
-            EXPECT_EQ(lastBox().style, WMBOk);
-        }
+        expectExcludedBox(c.box);
     }
 }
 
@@ -214,15 +206,7 @@ TEST_F(MainFormTest, ExcludedEntriesThatAreNotSatellitesAreNamedAndLeftOut) {
             chooseDirectory(out);
             EXPECT_EQ(Ids(form->ExcludedSatellites, form->ExcludedSatellites + form->ExcludedCount),
                       held);
-            if (c.satellite) {
-                EXPECT_TRUE(boxCaptions().empty());
-            } else {
-                EXPECT_EQ(boxCaptions(),
-                          std::vector<std::string>{
-                              " WARNING: kolvane will not read every excluded satellite !!"});
-                EXPECT_EQ(lastBox().text, box);
-                EXPECT_EQ(lastBox().style, WMBOk);
-            }
+            expectExcludedBox(c.satellite ? "" : box);
             click(ID_InputFileSummary);
             std::istringstream writtenFile(slurp(out / "kolvane.big"));
             std::string line;
@@ -345,17 +329,10 @@ TEST_F(MainFormTest, ExcludedListEndsAtItsCountOrAtTheNextBlock) {
         chooseDirectory(out);
         EXPECT_EQ(Ids(form->ExcludedSatellites, form->ExcludedSatellites + form->ExcludedCount),
                   c.held);
-        if (c.box.empty()) {
-            EXPECT_TRUE(boxCaptions().empty());
-        } else {
-            std::string box;
-            for (const std::string& text : c.box)
-                box += (box.empty() ? "" : "\n") + path + text;
-            EXPECT_EQ(boxCaptions(),
-                      std::vector<std::string>{
-                          " WARNING: kolvane will not read every excluded satellite !!"});
-            EXPECT_EQ(lastBox().text, box);
-        }
+        std::string box;
+        for (const std::string& text : c.box)
+            box += (box.empty() ? "" : "\n") + path + text;
+        expectExcludedBox(box);
         click(ID_InputFileSummary);
         std::istringstream writtenFile(slurp(out / "kolvane.big"));
         std::string line;
