@@ -143,3 +143,30 @@ TEST(NavigationTime, AFileOfAnotherTimeIsNamedAndGivesNoOrbitHoursAway) {
         }
     }
 }
+
+// A navigation file of a header alone is named as one that holds no set; each satellite is
+// then one without any broadcast set, named as before, and the run ends normally.
+TEST(NavigationTime, AFileWithoutSetsIsNamed) {
+    e2e::Job job;
+    e2e::copyExample(job);
+    const std::string nav = job.read("brdc0010.21n");
+    const std::size_t end = nav.find("END OF HEADER");
+    ASSERT_NE(end, std::string::npos);
+    job.write("brdc0010.21n", nav.substr(0, nav.find('\n', end) + 1));
+    job.write("kolvane.inp", "navt\n2021 1 1 0 0 0 2021 1 1 1 59 30\n30 15 2 0 1 1 0\n"
+                             "delf0010.21o\nwsra0010.21o\nbrdc0010.21n\n1 1 1 1 1 1 1\n");
+    const e2e::Result r = job.run();
+    EXPECT_EQ(r.status, 0);
+    const auto con = e2e::masked(r.console);
+    const std::size_t at = e2e::indexOf(con, " READING BROADCAST FILE");
+    ASSERT_LT(at + 3, con.size());
+    EXPECT_EQ(std::vector<std::string>(con.begin() + long(at) + 1, con.begin() + long(at) + 4),
+              (std::vector<std::string>{" WARNING: FILE brdc0010.21n.",
+                                        " WARNING: THE NAVIGATION FILE HOLDS NO SET.",
+                                        " PRECISE EPHEMERIS FLAG IS OFF (= 0)                     "
+                                        "@ MM/DD/YY HH:MM:SS.hh"}));
+    EXPECT_LT(e2e::indexOf(con, " WARNING: NO ORBIT DATA FOR PRN07 IN BROADCAST EPHEMERIS."),
+              con.size());
+    EXPECT_EQ(e2e::indexOf(con, " WARNING: PRN"), con.size());
+    EXPECT_EQ(con[con.size() - 2], " NORMAL TERMINATION AT MM/DD/YY HH:MM");
+}
