@@ -32,8 +32,6 @@ struct Unit {
     bool eof = false;
     bool failed = false; // the last read was refused by the system
     long nread = 0;
-    std::string listrec;          // the record of the last item a free-format read looked at
-    long listno = 0;              // its number (records since the open or rewind), 0: none
     std::unique_ptr<char[]> wbuf; // the stream's buffer, kept for the unit's next file
     int werr = 0; // first refused write since the open: later writes are refused too
     std::string name;
@@ -174,7 +172,6 @@ struct ListScan {
     std::string_view line{};
     std::size_t p = 0;
     bool have = false;
-    long nlines = 0; // records fetched
 
     static bool sep(char c) { return c == ' ' || c == '\t' || c == ',' || c == '\r'; }
 
@@ -185,7 +182,6 @@ struct ListScan {
                 int ios = nextline(u, line);
                 if (ios != 0)
                     return ios;
-                ++nlines;
                 have = true;
                 p = 0;
             }
@@ -214,9 +210,6 @@ template <class T> int readlist(int lu, T* vals, int n) {
     if (!u->formatted)
         return IOS_WRONGFORM;
     ListScan scan{*u};
-    u->listrec.clear();
-    u->listno = 0;
-    long kept = 0; // the scan's record now held in listrec
     for (int i = 0; i < n; ++i) {
         std::string_view item;
         const int ios = scan.next(item);
@@ -224,12 +217,6 @@ template <class T> int readlist(int lu, T* vals, int n) {
             return 0;
         if (ios != 0)
             return ios;
-        if (scan.nlines != kept) {
-            // A copy: the buffer under the scan's view moves when later records are read.
-            u->listrec.assign(scan.line);
-            u->listno = u->nread;
-            kept = scan.nlines;
-        }
         T v{};
         const char* b = item.data();
         const char* e = item.data() + item.size();
@@ -299,7 +286,6 @@ int uopen(int lu, std::string_view name, std::string_view status, std::string_vi
     u.eof = false;
     u.failed = false;
     u.nread = 0;
-    u.listno = 0;
     u.werr = 0;
     u.name = path;
     if (u.writing) {
@@ -331,7 +317,6 @@ int urewind(int lu) {
     u->pos = u->len = 0;
     u->eof = false;
     u->nread = 0;
-    u->listno = 0;
     return 0;
 }
 
@@ -471,12 +456,6 @@ int ureadu(int lu, void* buf, std::size_t cap, std::size_t& got) {
     got = len;
     ++u->nread;
     return 0;
-}
-
-std::string_view ulistrec(int lu, long& recno) {
-    const Unit* u = unit(lu);
-    recno = u ? u->listno : 0;
-    return recno > 0 ? std::string_view(u->listrec) : std::string_view();
 }
 
 long ureadcount(int lu) {

@@ -79,12 +79,6 @@ int uwritewhole(int lu, std::string_view line);
 int ureadlist(int lu, double* vals, int n);
 int ureadlist(int lu, int* vals, int n);
 
-// The record holding the last item that the last free-format read of unit lu looked at
-// (the item that did not convert, or the last one taken), as read, with recno its number
-// among the records read since the open or rewind; empty with recno 0 when that read met
-// no item. Valid until the next read of the unit.
-std::string_view ulistrec(int lu, long& recno);
-
 // Writes one unformatted record of n bytes; refused after a refused write, as uwrite.
 int uwriteu(int lu, const void* data, std::size_t n);
 

@@ -88,8 +88,7 @@ void svpos(int iprec, int nsvep, const PerSv<int>& svep, double t, int lu, const
             continue;
         if (iprec == 0) {
             // Beyond the reach of its sets a satellite has no position at the epoch.
-            if (prn >= 1 && prn <= BCMAXSV && bceph.nbcset(prn) > 0 &&
-                bcgap(prn, t) > BCREACH + BCREACHTOL) {
+            if (bceph.nbcset(prn) > 0 && bcgap(prn, t) > BCREACH + BCREACHTOL) {
                 farorbit(prn, t);
                 for (int i = 1; i <= 3; ++i)
                     svxyz(prn, i) = svvel(prn, i) = 0;

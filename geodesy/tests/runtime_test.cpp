@@ -303,32 +303,6 @@ TEST_F(Units, FreeFormatItemsRunOverRecords) {
     EXPECT_EQ(ureadlist(36, s, 1), IOS_EOF);
 }
 
-// The record of the last item a free-format read looked at, for the caller's message.
-TEST_F(Units, FreeFormatReadKeepsTheRecordOfItsLastItem) {
-    const std::string p = tmpfile("listrec.txt");
-    writebytes(p, "  1.5, 2D3\n\n -4 rest\r\n7 /\nx y\n\n");
-    ASSERT_EQ(uopen(36, p), 0);
-    const struct Step {
-        int n, status;
-        long recno;
-        const char* rec;
-    } steps[] = {{3, 0, 3, " -4 rest\r"},
-                 {2, 0, 4, "7 /"},
-                 {1, IOS_BADVALUE, 5, "x y"},
-                 {1, IOS_EOF, 0, ""}};
-    for (const Step& s : steps) {
-        double v[3] = {};
-        EXPECT_EQ(ureadlist(36, v, s.n), s.status);
-        long recno = -1;
-        EXPECT_EQ(ulistrec(36, recno), s.rec);
-        EXPECT_EQ(recno, s.recno);
-    }
-    urewind(36);
-    long recno = -1;
-    EXPECT_EQ(ulistrec(36, recno), "");
-    EXPECT_EQ(recno, 0);
-}
-
 TEST_F(Units, FreeFormatIntegersRefuseReals) {
     const std::string p = tmpfile("ints.txt");
     writebytes(p, "1 2.5 3\n");
