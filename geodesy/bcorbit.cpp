@@ -37,14 +37,6 @@ double bctoe(int k, int prn) {
     return tclk + (toenear(bceph.bcset(BC_TOE, k, prn), sow) - sow) / DAY;
 }
 
-double bcgap(int prn, double t) {
-    double gap = 1e10;
-    const int nset = prn >= 1 && prn <= BCMAXSV ? bceph.nbcset(prn) : 0;
-    for (int k = 1; k <= nset; ++k)
-        gap = std::min(gap, std::fabs(t - bctoe(k, prn)) * DAY);
-    return gap;
-}
-
 int bcspan(double t1, double t2, double& first, double& last) {
     int n = 0;
     bool any = false;
@@ -127,7 +119,7 @@ void bccalc(double t, int prn, Vec3& x, Vec3& v, int& ierr, int ivel) {
     v[2] = ypdot * si + yp * ci * idot;
 }
 
-void bcorb(double& t, int prn, Vec3& x, Vec3& v, int& ierr, int ivel) {
+void bcorb(double& t, int prn, Vec3& x, Vec3& v, int& ierr, int ivel, double tepoch) {
     x = {0, 0, 0};
     v = {0, 0, 0};
     // A number outside the tables has no sets; 0 must not read as success.
@@ -138,18 +130,29 @@ void bcorb(double& t, int prn, Vec3& x, Vec3& v, int& ierr, int ivel) {
     }
     auto tnear = [&](int j) { return toenear(bceph.bcset(BC_TOE, j, prn), t); };
 
-    int i1 = nset;
+    // Within reach the time of week brought near t is the whole time less the epoch's week,
+    // so the sets are ordered by it; of equal ones the last in the table comes before the
+    // epoch and the first after it.
+    int i1 = 0, i2 = 0;
     for (int j = 1; j <= nset; ++j) {
-        if (tnear(j) > t) {
-            i1 = j > 1 ? j - 1 : 1;
-            break;
+        if (std::fabs(bctoe(j, prn) - tepoch) * DAY > BCREACH + BCREACHTOL)
+            continue;
+        const double tj = tnear(j);
+        if (tj <= t) {
+            if (i1 == 0 || tj >= tnear(i1))
+                i1 = j;
+        } else if (i2 == 0 || tj < tnear(i2)) {
+            i2 = j;
         }
     }
-    int i2 = i1 < nset ? i1 + 1 : nset;
-    if (tnear(i1) > t)
-        i2 = i1;
-    if (tnear(i2) < t)
+    if (i1 == 0 && i2 == 0) {
+        ierr = BCFAR;
+        return;
+    }
+    if (i1 == 0)
         i1 = i2;
+    if (i2 == 0)
+        i2 = i1;
 
     if (t == WEEK)
         t = 0;

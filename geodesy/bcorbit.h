@@ -11,10 +11,13 @@ using Vec3 = std::array<double, 3>;
 // else 0. v is left unwritten when ivel is not 1.
 void bccalc(double t, int prn, Vec3& x, Vec3& v, int& ierr, int ivel);
 
-// Position and velocity of satellite prn at t (s of GPS week) blended from the two sets
-// whose reference times bracket t (the nearest end set alone outside them). t = 604800
-// becomes 0. ierr: prn when the satellite holds no set (x, v zero), else 0.
-void bcorb(double& t, int prn, Vec3& x, Vec3& v, int& ierr, int ivel);
+// Position and velocity of satellite prn at t (s of GPS week), the epoch tepoch (tday): of
+// the sets within BCREACH of the epoch, their reference times taken as whole times (bctoe),
+// the latest at or before it and the earliest after it are blended by time; where only one
+// of them is, it alone gives the orbit. A set of another week at the same time of week is a
+// week away and takes no part. t = 604800 becomes 0. ierr: prn when the satellite holds no
+// set, BCFAR when none lies within reach (x, v zero in both), else 0.
+void bcorb(double& t, int prn, Vec3& x, Vec3& v, int& ierr, int ivel, double tepoch);
 
 // A broadcast orbit is computed only within this time of a set's reference time (s): past it
 // the orbit of the set drifts by tens of metres an hour, and more the farther it goes. An
@@ -22,14 +25,13 @@ void bcorb(double& t, int prn, Vec3& x, Vec3& v, int& ierr, int ivel);
 inline constexpr double BCREACH = 4 * 3600.0;
 inline constexpr double BCREACHTOL = 1e-3;
 
+// Status of bcorb for an epoch beyond the reach of every set of the satellite.
+inline constexpr int BCFAR = -1;
+
 // Reference time (toe) of set k of satellite prn as a tday, GPS weeks counted: in the week
 // of the set's clock epoch, or the one next to it where the toe lies more than half a week
 // from the clock epoch's time of week.
 double bctoe(int k, int prn);
-
-// Seconds from the epoch t (tday) to the nearest reference time of satellite prn's sets;
-// 1e10 when it holds none.
-double bcgap(int prn, double t);
 
 // Of the sets of every satellite: the number whose reference time lies from t1 to t2
 // (tday), and the first and the last reference time of them all (0 when there is no set).

@@ -22,6 +22,7 @@ void Bceph::reset() {
     tbcclk.fill(0);
     bcfile.clear();
     bcfar.fill(0);
+    nbcbad = bcbadsv = bcbadln = bcbadwhy = 0;
 }
 
 namespace {
@@ -30,6 +31,19 @@ constexpr int HDRLEN = 80;                   // header lines are read as 80 char
 constexpr double VERS11 = 1.100000023841858; // 1.1 in single precision, widened
 constexpr double CLKDIST = 10.0;             // days: farthest clock record taken
 constexpr double WEEKSEC = 604800.0;
+// The clock epochs a set may have: GPS time from 1980-01-06 00:00 to the end of the last day
+// that a two-digit year names, 2077-12-31 (MJD).
+constexpr double TCLKFIRST = 44244.0, TCLKEND = 80034.0;
+
+// Lines of the file read so far: the line of a record's first line names a damaged set.
+int nline = 0;
+
+// Reads the next line of the file as text, counting it.
+int navline(int lu, std::string_view& line) {
+    const int ios = ureadtext(lu, line);
+    nline += ios == 0;
+    return ios;
+}
 
 // Record first line: satellite, date and time, clock terms.
 constexpr int COL_SV = 1, W_SV = 2;
@@ -42,7 +56,7 @@ constexpr int COL_ORB = 4;
 // Reads one header line as 80 characters, lower-cased.
 int hdrline(int lu, std::string& line) {
     std::string_view text;
-    const int ios = ureadtext(lu, text);
+    const int ios = navline(lu, text);
     line.assign(HDRLEN, ' ');
     if (ios != 0)
         return ios;
@@ -83,7 +97,7 @@ int rdhead(int lu, int& norb, bool& skip7) {
 // Reads the four fields of one orbit line into par[first .. first + 3] (0-based).
 bool orbline(int lu, double* par) {
     std::string_view line;
-    if (ureadtext(lu, line) != 0)
+    if (navline(lu, line) != 0)
         return false;
     double v[4];
     for (int k = 0; k < 4; ++k)
@@ -120,6 +134,17 @@ bool orbitok(const double (&par)[NBCPAR]) {
     return par[BC_SQRTA - 1] > 0 && e >= 0 && e < 1;
 }
 
+// Why a set cannot be placed in time (BCBAD_TOE, BCBAD_TCLK), or 0: a reference time that
+// is no time of week, a clock epoch t (tday) outside GPS time as the run counts it.
+int baddate(const double (&par)[NBCPAR], double t) {
+    const double toe = par[BC_TOE - 1];
+    if (!(toe >= 0 && toe < WEEKSEC))
+        return BCBAD_TOE;
+    if (!(t >= TCLKFIRST && t < TCLKEND))
+        return BCBAD_TCLK;
+    return 0;
+}
+
 // Puts a set after every held set whose clock epoch is not later than its own.
 void store(int sv, const double (&par)[NBCPAR], double t) {
     const int n = bceph.nbcset(sv);
@@ -142,7 +167,8 @@ void store(int sv, const double (&par)[NBCPAR], double t) {
 int rdrecs(int lu, int norb, bool skip7, double tmid, Table<double, BCMAXSV>& clkdist) {
     for (;;) {
         std::string_view line;
-        int ios = ureadtext(lu, line);
+        int ios = navline(lu, line);
+        const int recline = nline;
         if (ios == IOS_EOF)
             return 0;
         if (ios != 0)
@@ -156,13 +182,20 @@ int rdrecs(int lu, int norb, bool skip7, double tmid, Table<double, BCMAXSV>& cl
             if (!orbline(lu, par + 4 * l))
                 return 0;
         std::string_view skipped;
-        if (skip7 && ureadtext(lu, skipped) != 0)
+        if (skip7 && navline(lu, skipped) != 0)
             return 0;
         // The tables hold satellites 1 to 72 only; other numbers are passed over.
         if (sv < 1 || sv > BCMAXSV)
             continue;
-        if (orbitok(par))
+        if (const int why = baddate(par, t); why != 0) {
+            if (bceph.nbcbad++ == 0) {
+                bceph.bcbadsv = sv;
+                bceph.bcbadln = recline;
+                bceph.bcbadwhy = why;
+            }
+        } else if (orbitok(par)) {
             store(sv, par, t);
+        }
         const double d = std::fabs(t - tmid);
         if (d < clkdist(sv)) {
             for (int k = 0; k < 3; ++k)
@@ -181,6 +214,8 @@ int bcread(int lu, std::string_view name, double tstart, double tstop) {
     bceph.nbcset.fill(0);
     bceph.bcfile = rtrim(name);
     bceph.bcfar.fill(0);
+    bceph.nbcbad = bceph.bcbadsv = bceph.bcbadln = bceph.bcbadwhy = 0;
+    nline = 0;
     const double tmid = (tstart + tstop) / 2;
 
     int ios = uopen(lu, name, "OLD");

@@ -12,6 +12,11 @@ constexpr int BCMAXSV = 72;   // satellite numbers 1 .. 72
 constexpr int MAXBCSET = 160; // sets per satellite
 constexpr int NBCPAR = 24;    // parameters of a set
 
+// Faults of a damaged set: its reference time is no time of week (finite, from 0 to below
+// 604800 s), or its clock epoch no GPS time from 1980-01-06 to the end of 2077.
+constexpr int BCBAD_TOE = 1;
+constexpr int BCBAD_TCLK = 2;
+
 // Places of the parameters of a set (1-based), in the order of the orbit lines.
 enum BcPar : int {
     BC_IODE = 1,
@@ -45,7 +50,10 @@ enum BcPar : int {
 // that bccalc evaluates. bcclk(k, sv): clock bias (s), drift (s/s), drift rate (s/s2)
 // of the record nearest the middle of the database span; tbcclk(sv): its clock epoch.
 // bcfile: the file read, trimmed. bcfar(sv): 1 once the orbit's caller has told that an
-// epoch lay beyond the reach of the satellite's sets (reset by every read).
+// epoch lay beyond the reach of the satellite's sets (reset by every read). nbcbad: sets of
+// the last read left out as damaged, that cannot be placed in time; bcbadsv, bcbadln and
+// bcbadwhy: the satellite, the line of the record and the fault (BCBAD_TOE, BCBAD_TCLK) of
+// the first of them.
 struct Bceph {
     Table<double, NBCPAR, MAXBCSET, BCMAXSV> bcset;
     Table<int, BCMAXSV> nbcset;
@@ -54,13 +62,15 @@ struct Bceph {
     Table<double, BCMAXSV> tbcclk;
     std::string bcfile;
     Table<int, BCMAXSV> bcfar;
+    int nbcbad = 0, bcbadsv = 0, bcbadln = 0, bcbadwhy = 0;
     void reset();
 };
 extern Bceph bceph;
 
 // Reads the navigation file name (RINEX 2 or the unlabelled form) on unit lu into bceph
 // for a database from tstart to tstop (tday), then runs bcqc on every satellite with
-// sets. Returns 0 when read to the end, else the status of the failed open or read
+// sets. A set that cannot be placed in time is not stored, and counted in nbcbad.
+// Returns 0 when read to the end, else the status of the failed open or read
 // (negative: end of file inside the header).
 int bcread(int lu, std::string_view name, double tstart, double tstop);
 

@@ -22,7 +22,8 @@ bool skipped(unsigned char c) {
 }
 
 // Writes the line to the console, then to the second unit under the rule above.
-void emit(int lu2, std::string_view line) {
+void emit(int lu2, std::string_view text) {
+    const std::string line = printable(text);
     uwrite(LU_CONSOLE, line);
     if (lu2 > 0 && lu2 != LU_CONSOLE)
         uwrite(lu2, line);
@@ -82,6 +83,10 @@ std::string wrnquote(std::string_view before, std::string_view word, std::string
     s += '"';
     s += after;
     return s;
+}
+
+void echoline(int lu, std::string_view text) {
+    uwrite(lu, printable(text));
 }
 
 int firstnb(std::string_view text) {
@@ -171,7 +176,7 @@ void errwrite(int ios, int lu, std::string_view name) {
     s += ", LU=";
     putint(s, lu, 3);
     s += ", \"";
-    s += rtrim(name);
+    s += printable(rtrim(name));
     s += '"';
     uwrite(LU_CONSOLE, s);
     uflushall();

@@ -2,7 +2,8 @@
 //
 // Every report goes to the console (unit 6) first and is repeated on a second unit
 // when that unit is greater than 0 and not 6. Texts are printed trimmed at both ends
-// by firstnb and lastnb.
+// by firstnb and lastnb, and as printable shows them: what a report quotes of an input
+// file (a damaged line, a name) never sends a control byte to the console or the summary.
 #pragma once
 #include <cstddef>
 #include <string>
@@ -21,6 +22,10 @@ inline constexpr std::size_t WRNROOM = 69;
 // shown as '?', so that what a user wrote never sends a control byte to the console or the
 // summary, and a tab is not taken for the blank that it is not.
 std::string printable(std::string_view text);
+
+// Writes to unit lu a line of what an input file holds (an echo of a line, a name), shown as
+// printable gives it.
+void echoline(int lu, std::string_view text);
 
 // The text of a warning that quotes what a user wrote: before, then word in double
 // quotation marks, then after. Where the whole would pass the WRNROOM characters, the

@@ -40,7 +40,7 @@ bool inrun(int mjd, double frac) {
 
 // Echo of a line read into the line buffer: up to its last non-blank character.
 void echobuf(const std::string& buf) {
-    uwrite(LUSUM, std::string_view(buf).substr(0, std::size_t(lastnb(buf))));
+    echoline(LUSUM, std::string_view(buf).substr(0, std::size_t(lastnb(buf))));
 }
 
 // One line of the control file into field (cut or blank-padded to its length), and whole
@@ -60,7 +60,7 @@ int readline(std::string& field, std::string* whole = nullptr) {
 // Reads one record into field, echoes the whole field, then tests the read.
 void readfield(std::string& field, std::string_view label) {
     const int ios = readline(field);
-    uwrite(LUSUM, field);
+    echoline(LUSUM, field);
     if (ios != 0)
         readfault(ios, LUINP, label);
 }
@@ -170,6 +170,9 @@ void rdinp(Control& ctl, PerSta<std::string>& rnxnam, PerSv<int>& svexcl,
         }
     ctl.tstart = mjd1 + frac1;
     ctl.tstop = mjd2 + frac2;
+    // Accepted, as the epoch loop then runs no epoch; the user is told why no record comes.
+    if (ctl.tstart > ctl.tstop + STOPTOL)
+        wrnmsg(LUSUM, "DATABASE START LIES AFTER ITS STOP, SO NO RECORD IS WRITTEN");
 
     std::string line3;
     readbuf(buf, "INTERVAL,ETC.", &line3);

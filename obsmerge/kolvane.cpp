@@ -104,6 +104,22 @@ std::string spanmsg(std::string_view label, const EpochCal& epoch) {
     return s;
 }
 
+// Sets of the navigation file left out as damaged: the file, the first of them with the line of
+// its record, and what is wrong with it.
+void navdamage(const Control& ctl) {
+    if (bceph.nbcbad == 0)
+        return;
+    wrnfile(LUSUM, ctl.bname);
+    std::string msgbuf = bceph.nbcbad == 1 ? std::string("DAMAGED SET LEFT OUT: PRN")
+                                           : "FIRST OF " + std::to_string(bceph.nbcbad) +
+                                                 " DAMAGED SETS LEFT OUT: PRN";
+    putintz(msgbuf, bceph.bcbadsv, 2, 2);
+    msgbuf += " ON LINE " + std::to_string(bceph.bcbadln);
+    wrnmsg(LUSUM, msgbuf);
+    wrnmsg(LUSUM, bceph.bcbadwhy == BCBAD_TOE ? "ITS REFERENCE TIME IS NO TIME OF WEEK"
+                                              : "ITS CLOCK EPOCH IS NO GPS TIME FROM 1980 TO 2077");
+}
+
 // A navigation file of another time than the database: no set within BCREACH of its span
 // (the orbits come from sets that near, and in a precise run the satellite clocks from the
 // file). Warns, naming the file and the span of its sets; the run goes on.
@@ -163,7 +179,7 @@ void readprecise(RunState& st) {
     putint(s, ios, 4);
     s += "  NWEPH=";
     putint(s, st.NWEPH, 4);
-    uwrite(LUSUM, s);
+    echoline(LUSUM, s);
 }
 
 // Start-up: summary head, control file, inputs.
@@ -207,12 +223,15 @@ void startup(RunState& st) {
     }
 
     progress("READING BROADCAST FILE");
-    uwrite(LUSUM, "     " + st.ctl.bname);
+    echoline(LUSUM, "     " + st.ctl.bname);
     if (const int ios = bcread(LUTMP, st.ctl.bname, st.ctl.tstart, st.ctl.tstop); ios > 0) {
         errread(LUSUM, ios, LUTMP, st.ctl.bname);
         endpgm(LUSUM, ios);
     }
-    navspan(st.ctl);
+    navdamage(st.ctl);
+    // A span that runs no epoch needs no set: its warning is the control file's.
+    if (st.ctl.tstart <= st.ctl.tstop + STOPTOL)
+        navspan(st.ctl);
 
     if (st.ctl.iprec == 0) {
         progress("PRECISE EPHEMERIS FLAG IS OFF (= 0)");

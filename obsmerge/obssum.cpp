@@ -1,6 +1,7 @@
 #include "obssum.h"
 
 #include "fmtout.h"
+#include "messages.h"
 #include "units.h"
 
 namespace obsmerge {
@@ -29,7 +30,7 @@ void obssum(int nsta, const PerSta<std::string>& staid, int nall, const PerSv<in
         else
             row += "        ... ";
         putint(row, count, 12);
-        uwrite(LUSUM, row);
+        echoline(LUSUM, row);
     }
 }
 

@@ -87,17 +87,17 @@ void svpos(int iprec, int nsvep, const PerSv<int>& svep, double t, int lu, const
         if (svexcl(prn) != 0)
             continue;
         if (iprec == 0) {
+            double ts = tsecwk(t);
+            Vec3 x, v;
+            int ierr = 0;
+            bcorb(ts, prn, x, v, ierr, 1, t);
             // Beyond the reach of its sets a satellite has no position at the epoch.
-            if (bceph.nbcset(prn) > 0 && bcgap(prn, t) > BCREACH + BCREACHTOL) {
+            if (ierr == BCFAR) {
                 farorbit(prn, t);
                 for (int i = 1; i <= 3; ++i)
                     svxyz(prn, i) = svvel(prn, i) = 0;
                 continue;
             }
-            double ts = tsecwk(t);
-            Vec3 x, v;
-            int ierr = 0;
-            bcorb(ts, prn, x, v, ierr, 1);
             if (ierr != 0 || !finite(x, v)) {
                 noorbit(prn, "BROADCAST");
                 svexcl(prn) = 1;

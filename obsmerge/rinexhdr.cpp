@@ -309,7 +309,7 @@ void rinex(int nsta, int lu0, const PerSta<std::string>& rnxnam, StaVec& staxyz,
     std::string line(LINELEN, ' ');
     for (int s = 1; s <= nsta; ++s) {
         const int lu = lu0 + s;
-        uwrite(LUSUM, "     " + rnxnam(s));
+        echoline(LUSUM, "     " + rnxnam(s));
         for (int k = 1; k <= 3; ++k)
             staxyz(s, k) = antneu(s, k) = 0;
         hdrinit(s);

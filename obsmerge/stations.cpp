@@ -228,7 +228,7 @@ int setapc(double tstart, StaVec& staxyz, StaVec& antneu, StaVec& stamet, PerSta
             errmsg(LUSUM, why);
             return 101;
         }
-        uwrite(LUSUM, "     " + fixed(staid(i), 4) + ": FROM " + (read ? "POM" : " "));
+        echoline(LUSUM, "     " + fixed(staid(i), 4) + ": FROM " + (read ? "POM" : " "));
     }
     return 0;
 }

@@ -129,41 +129,110 @@ TEST(Bccalc, VelocityMatchesPositionDifference) {
     }
 }
 
-TEST(Bcorb, ChoiceAndWeights) {
+namespace {
+
+constexpr double DAYS = 86400.0;
+constexpr double WEEKS = 604800.0;
+constexpr double W2138 = 59210.0; // the Sunday that begins GPS week 2138
+
+// Sets of satellite 5 at whole times (s from the start of week 2138; a week on is the next
+// week), with the elements of real sets of the satellite: the clock epoch is the reference
+// time.
+void placesets(const std::vector<double>& at) {
     const auto& sets = realsets(5);
-    ASSERT_GE(sets.size(), 2u);
+    bceph.reset();
+    for (std::size_t k = 0; k < at.size(); ++k) {
+        Set p = sets[k % sets.size()];
+        p[BC_TOE - 1] = std::fmod(at[k], WEEKS);
+        p[BC_TCLK - 1] = W2138 + at[k] / DAYS;
+        putset(5, int(k + 1), p);
+    }
+    bceph.nbcset(5) = int(at.size());
+}
+
+} // namespace
+
+// The two sets around an epoch by their whole reference times, within 4 hours of it: their
+// time blend, or the one set within reach alone; a set of another week at the same time of
+// week takes no part.
+TEST(Bcorb, ChoiceAndWeights) {
+    ASSERT_GE(realsets(5).size(), 2u);
+    constexpr double H = 3600;
+    const double w19 = 18 * WEEKS; // 18 weeks on
     struct Case {
         const char* what;
-        double toe1, toe2; // reference times of the two sets
-        double t;          // requested time
-        double w1, w2;     // hand weights of set 1 and set 2
-        double teval;      // time of evaluation
+        std::vector<double> at; // whole times of the sets, s from the start of week 2138
+        double t;               // requested time of week
+        double weeks;           // the week of the epoch, from week 2138
+        int k1, k2;             // the sets blended
+        double w1, w2;          // hand weights
+        double teval;           // time of evaluation
     } cases[] = {
-        {"at the first set", 7200, 14400, 7200, 1, 0, 7200},
-        {"between", 7200, 14400, 9000, 0.75, 0.25, 9000},
-        {"at the second set", 7200, 14400, 14400, 0, 1, 14400},
-        {"before the first", 7200, 14400, 100, 1, 0, 100},
-        {"after the last", 7200, 14400, 30000, 0, 1, 30000},
-        {"across the week end", 597600, 7200, 1800, 0.375, 0.625, 1800},
-        {"end of week", 597600, 7200, 604800, 0.5, 0.5, 0},
+        {"at the first set", {7200, 14400}, 7200, 0, 1, 2, 1, 0, 7200},
+        {"between", {7200, 14400}, 9000, 0, 1, 2, 0.75, 0.25, 9000},
+        {"at the second set", {7200, 14400}, 14400, 0, 1, 2, 0, 1, 14400},
+        {"before the first", {7200, 14400}, 100, 0, 1, 1, 0.5, 0.5, 100},
+        {"after the last", {7200, 14400}, 20000, 0, 2, 2, 0.5, 0.5, 20000},
+        {"across the week end", {597600, WEEKS + 7200}, 1800, 1, 1, 2, 0.375, 0.625, 1800},
+        {"end of week", {597600, WEEKS + 7200}, WEEKS, 0, 1, 2, 0.5, 0.5, 0},
+        {"a week of its own, 18 weeks on",
+         {4 * H, 6 * H, w19 + 4 * H, w19 + 6 * H},
+         5 * H,
+         18,
+         3,
+         4,
+         0.5,
+         0.5,
+         5 * H},
+        {"18 weeks before",
+         {w19 + 4 * H, w19 + 6 * H, 4 * H, 6 * H},
+         4.5 * H,
+         0,
+         3,
+         4,
+         0.75,
+         0.25,
+         4.5 * H},
+        {"the other set 9 hours on", {4 * H, 14 * H}, 5 * H - 30, 0, 1, 1, 0.5, 0.5, 5 * H - 30},
+        {"the other set 10 hours before", {4 * H, 14 * H}, 10.5 * H, 0, 2, 2, 0.5, 0.5, 10.5 * H},
+        {"both 3 hours away", {2 * H, 8 * H}, 5 * H, 0, 1, 2, 0.5, 0.5, 5 * H},
+        {"set order not that of time", {6 * H, 4 * H}, 5.5 * H, 0, 2, 1, 0.25, 0.75, 5.5 * H},
     };
     for (const auto& c : cases) {
-        bceph.reset();
-        Set s1 = sets[0], s2 = sets[1];
-        s1[BC_TOE - 1] = c.toe1;
-        s2[BC_TOE - 1] = c.toe2;
-        putset(5, 1, s1);
-        putset(5, 2, s2);
-        bceph.nbcset(5) = 2;
-        const Vec3 x1 = calc(5, 1, c.teval), x2 = calc(5, 2, c.teval);
+        placesets(c.at);
+        const Vec3 x1 = calc(5, c.k1, c.teval), x2 = calc(5, c.k2, c.teval);
         double t = c.t;
         Vec3 x{}, v{};
         int ierr = -5;
-        bcorb(t, 5, x, v, ierr, 1);
+        bcorb(t, 5, x, v, ierr, 1, W2138 + (c.weeks * WEEKS + c.t) / DAYS);
         EXPECT_EQ(ierr, 0) << c.what;
         EXPECT_EQ(t, c.teval) << c.what;
         for (int k = 0; k < 3; ++k)
             EXPECT_NEAR(x[k], c.w1 * x1[k] + c.w2 * x2[k], 1e-6) << c.what << ' ' << k;
+        if (c.k1 == c.k2) {
+            EXPECT_EQ(x, x1) << c.what; // the lone set's orbit itself
+        }
+    }
+}
+
+// Within 4 hours (and the millisecond of the day count's rounding) of a set, and past it.
+TEST(Bcorb, ReachOfTheSets) {
+    placesets({7200, 14400});
+    const struct {
+        double t; // s of week 2138
+        int ierr;
+    } cases[] = {{7200 - 14400, 0},  {7200 - 14400.002, BCFAR}, {14400 + 14400, 0},
+                 {28800.002, BCFAR}, {WEEKS + 7200, BCFAR},     {-WEEKS + 9000, BCFAR}};
+    for (const auto& c : cases) {
+        double t = std::fmod(c.t + WEEKS, WEEKS);
+        Vec3 x{1, 1, 1}, v{1, 1, 1};
+        int ierr = -5;
+        bcorb(t, 5, x, v, ierr, 1, W2138 + c.t / DAYS);
+        EXPECT_EQ(ierr, c.ierr) << c.t;
+        if (c.ierr != 0) {
+            EXPECT_EQ(x, (Vec3{0, 0, 0})) << c.t;
+            EXPECT_EQ(v, (Vec3{0, 0, 0})) << c.t;
+        }
     }
 }
 
@@ -173,18 +242,19 @@ TEST(Bcorb, OneSetAndNoSet) {
     putset(5, 1, sets[0]);
     bceph.nbcset(5) = 1;
     double t = sets[0][BC_TOE - 1] + 5000;
+    const double tepoch = bctoe(1, 5) + 5000 / DAYS;
     Vec3 x{}, v{};
     int ierr = -5;
-    bcorb(t, 5, x, v, ierr, 1);
+    bcorb(t, 5, x, v, ierr, 1, tepoch);
     EXPECT_EQ(ierr, 0);
     EXPECT_EQ(x, calc(5, 1, t));
 
     x = {1, 1, 1}, v = {1, 1, 1};
-    bcorb(t, 9, x, v, ierr, 1);
+    bcorb(t, 9, x, v, ierr, 1, tepoch);
     EXPECT_EQ(ierr, 9);
     EXPECT_EQ(x, (Vec3{0, 0, 0}));
     EXPECT_EQ(v, (Vec3{0, 0, 0}));
-    bcorb(t, 0, x, v, ierr, 1);
+    bcorb(t, 0, x, v, ierr, 1, tepoch);
     EXPECT_NE(ierr, 0); // satellite 0 never has an orbit
 }
 
@@ -202,7 +272,8 @@ long daysfrom1970(int y, int m, int d) {
 }
 
 struct Sp3Pos {
-    double sow; // GPS seconds of week
+    double sow;  // GPS seconds of week
+    double tday; // MJD and fraction of day
     int sv;
     Vec3 x; // m
 };
@@ -212,7 +283,7 @@ std::vector<Sp3Pos> sp3gps(const std::string& path) {
     std::vector<Sp3Pos> out;
     std::istringstream in(navtest::readfile(path));
     std::string line;
-    double sow = 0;
+    double sow = 0, tday = 0;
     while (std::getline(in, line)) {
         if (line.rfind("* ", 0) == 0) {
             const int y = std::stoi(line.substr(3, 4)), mo = std::stoi(line.substr(8, 2)),
@@ -221,8 +292,9 @@ std::vector<Sp3Pos> sp3gps(const std::string& path) {
             const double s = std::stod(line.substr(20, 11));
             const long days = daysfrom1970(y, mo, d) - daysfrom1970(1980, 1, 6);
             sow = double(days % 7) * 86400 + h * 3600 + mi * 60 + s;
+            tday = 44244.0 + double(days) + (h * 3600 + mi * 60 + s) / 86400;
         } else if (line.rfind("PG", 0) == 0) {
-            Sp3Pos p{sow, std::stoi(line.substr(2, 2)), {}};
+            Sp3Pos p{sow, tday, std::stoi(line.substr(2, 2)), {}};
             for (int k = 0; k < 3; ++k)
                 p.x[k] = std::stod(line.substr(4 + 14 * k, 14)) * 1000.0;
             if (p.x[0] != 0 || p.x[1] != 0 || p.x[2] != 0)
@@ -265,7 +337,7 @@ TEST_P(BroadcastVsPrecise, WithinFiveMetres) {
         double t = p.sow;
         Vec3 x{}, v{};
         int ierr = -5;
-        bcorb(t, p.sv, x, v, ierr, 1);
+        bcorb(t, p.sv, x, v, ierr, 1, p.tday);
         ASSERT_EQ(ierr, 0);
         const double d = std::hypot(x[0] - p.x[0], x[1] - p.x[1], x[2] - p.x[2]);
         // Files of one day hold no week change: the span of the sets is that of their toe.
@@ -295,11 +367,59 @@ INSTANTIATE_TEST_SUITE_P(RealDays, BroadcastVsPrecise,
                          testing::Values(OrbitDay{"brdc1820.10n", "igs15904.sp3", 55378.0},
                                          OrbitDay{"brdc0010.21n", "igs21385.sp3", 59215.0}));
 
+// A satellite without sets from 04:00 to 14:00 (the sets of a file missing): within 4 hours of
+// its last set before the gap or its first after it, that set alone gives the orbit, as near
+// the precise orbit as the set's own age allows; in the middle of the gap it has none. The
+// set 10 hours away takes no part in the blend.
+TEST(Bcorb, ALoneSetWithinReachAgainstThePreciseOrbit) {
+    const auto nt = navtest::navtext(navtest::datapath("brdc0010.21n"));
+    std::string text;
+    for (const auto& l : nt.header)
+        text += l + "\n";
+    int dropped = 0;
+    for (const auto& r : nt.recs) {
+        const bool gap = r[0].compare(0, 12, "21 21  1  1 ") == 0 &&
+                         std::stoi(r[0].substr(12, 2)) >= 4 && std::stoi(r[0].substr(12, 2)) < 14;
+        dropped += gap;
+        for (const auto& l : r)
+            text += gap ? "" : l + "\n";
+    }
+    ASSERT_EQ(dropped, 4); // 06:00 to 12:00; the last set before the gap is that of 03:59:44
+    const std::string path = navtest::scratch("gap21.21n");
+    navtest::writefile(path, text);
+    bceph.reset();
+    ASSERT_EQ(bcread(10, path, 59215, 59216), 0);
+    const double before = 59215 + (4 * 3600 - 16) / 86400.0, after = 59215 + 14 / 24.0;
+    double within2 = 0, within4 = 0;
+    int far = 0;
+    for (const Sp3Pos& p : sp3gps(navtest::datapath("igs21385.sp3"))) {
+        const double from = std::min(std::fabs(p.tday - before), std::fabs(p.tday - after)) * DAYS;
+        if (p.sv != 21 || p.tday <= before || p.tday >= after)
+            continue;
+        double t = p.sow;
+        Vec3 x{}, v{};
+        int ierr = -5;
+        bcorb(t, 21, x, v, ierr, 1, p.tday);
+        if (from > BCREACH + BCREACHTOL) {
+            EXPECT_EQ(ierr, BCFAR) << p.tday;
+            ++far;
+            continue;
+        }
+        ASSERT_EQ(ierr, 0) << p.tday;
+        const double d = std::hypot(x[0] - p.x[0], x[1] - p.x[1], x[2] - p.x[2]);
+        (from <= 7200 ? within2 : within4) = std::max(from <= 7200 ? within2 : within4, d);
+    }
+    EXPECT_EQ(far, 8); // 08:00 to 09:45, 10:00 being 4 hours before the set of 14:00
+    std::printf("PRN21 alone: %.1f m within 2 hours of its set, %.1f m within 4 hours\n", within2,
+                within4);
+    EXPECT_LT(within2, 15.0);
+    EXPECT_LT(within4, 80.0);
+}
+
 // The reach of a satellite's sets counts GPS weeks: the reference time of a set lies in the
 // week of its clock epoch, or in the next or the one before where its toe lies across the
 // week's end from the clock epoch; a set of the same time of another week is a week away.
-TEST(Bcgap, CountsGpsWeeks) {
-    constexpr double W2138 = 59210.0; // the Sunday that begins GPS week 2138
+TEST(Bctoe, CountsGpsWeeks) {
     const struct Case {
         const char* what;
         double tclk, toe; // clock epoch (tday) and reference time (s of week) of the set
@@ -322,12 +442,8 @@ TEST(Bcgap, CountsGpsWeeks) {
         s[BC_TOE - 1] = c.toe;
         putset(5, 1, s);
         bceph.nbcset(5) = 1;
-        EXPECT_NEAR(bcgap(5, c.t), c.gap, 1e-3) << c.what;
-        EXPECT_NEAR(bcgap(5, c.t), std::fabs(c.t - bctoe(1, 5)) * 86400, 1e-9) << c.what;
+        EXPECT_NEAR(std::fabs(c.t - bctoe(1, 5)) * 86400, c.gap, 1e-3) << c.what;
     }
-    bceph.reset();
-    EXPECT_EQ(bcgap(5, W2138), 1e10); // no set
-    EXPECT_EQ(bcgap(0, W2138), 1e10);
 }
 
 // The sets of a whole file against a window: how many lie in it, and the span of them all.

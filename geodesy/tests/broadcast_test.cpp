@@ -367,8 +367,9 @@ TEST(Bcqc, RealFiles) {
         EXPECT_NE(bceph.bcset(BC_TCLK, k, 1), MJD0 + 0.25) << k;
 }
 
-// A record whose elements give no orbit is not stored; the sets around it are. The first
-// record of satellite 10 on 1 January 2021 (00:00) is changed in each case.
+// A record whose elements give no orbit, or that cannot be placed in time, is not stored; the
+// sets around it are. The first record of satellite 10 on 1 January 2021 (00:00) is changed
+// in each case; one that cannot be placed in time is counted, with its line and its fault.
 TEST(Bcread, SetWithoutOrbitIsNotStored) {
     const auto nt = navtest::navtext(navtest::datapath("brdc0010.21n"));
     std::vector<std::vector<std::string>> recs;
@@ -377,25 +378,33 @@ TEST(Bcread, SetWithoutOrbitIsNotStored) {
             recs.push_back(r);
     ASSERT_EQ(recs.size(), 14u);
     constexpr int COL_E = 23, COL_SQRTA = 61; // fields 2 and 4 of the second orbit line
+    constexpr int COL_TOE = 4, COL_SEC = 18;  // the third orbit line; the first line
     const struct {
         const char* what;
+        int line;          // of the record
         int col;           // 0: the line cut short before the field
         std::string field; // written there
         int sets;
+        int bad; // fault counted
     } cases[] = {
-        {"unchanged", COL_SQRTA, "", 14},
-        {"sqrt(A) blank: line cut short", 0, "", 13},
-        {"sqrt(A) written 0", COL_SQRTA, dfield(0), 13},
-        {"sqrt(A) negative", COL_SQRTA, dfield(-5153.63), 13},
-        {"eccentricity 1", COL_E, dfield(1.0), 13},
-        {"eccentricity above 1", COL_E, dfield(1.5), 13},
-        {"eccentricity negative", COL_E, dfield(-0.001), 13},
+        {"unchanged", 2, COL_SQRTA, "", 14, 0},
+        {"sqrt(A) blank: line cut short", 2, 0, "", 13, 0},
+        {"sqrt(A) written 0", 2, COL_SQRTA, dfield(0), 13, 0},
+        {"sqrt(A) negative", 2, COL_SQRTA, dfield(-5153.63), 13, 0},
+        {"eccentricity 1", 2, COL_E, dfield(1.0), 13, 0},
+        {"eccentricity above 1", 2, COL_E, dfield(1.5), 13, 0},
+        {"eccentricity negative", 2, COL_E, dfield(-0.001), 13, 0},
+        {"toe 9e30", 3, COL_TOE, " 9.000000000000D+30", 13, BCBAD_TOE},
+        {"toe a week", 3, COL_TOE, dfield(604800), 13, BCBAD_TOE},
+        {"toe negative", 3, COL_TOE, dfield(-0.5), 13, BCBAD_TOE},
+        {"clock epoch seconds 9e30", 0, COL_SEC, "9D+30", 13, BCBAD_TCLK},
+        {"clock epoch seconds -9e30", 0, COL_SEC, "-9D30", 13, BCBAD_TCLK},
     };
     const double mjd = 59215.0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         auto changed = recs;
-        std::string& line = changed[0][2];
+        std::string& line = changed[0][std::size_t(c.line)];
         if (c.col == 0)
             line.resize(COL_SQRTA - 1);
         else
@@ -407,12 +416,16 @@ TEST(Bcread, SetWithoutOrbitIsNotStored) {
         ASSERT_EQ(readtext("noorbit.21n", lines(v), mjd, mjd + 1), 0);
         ASSERT_EQ(bceph.nbcset(10), c.sets);
         EXPECT_EQ(bceph.bcset(BC_TCLK, 1, 10), c.sets == 14 ? mjd : mjd + 2.0 / 24);
+        EXPECT_EQ(bceph.nbcbad, c.bad != 0);
+        EXPECT_EQ(bceph.bcbadwhy, c.bad);
+        EXPECT_EQ(bceph.bcbadsv, c.bad ? 10 : 0);
+        EXPECT_EQ(bceph.bcbadln, c.bad ? int(nt.header.size()) + 1 : 0);
         // every time of the day has a finite orbit
         for (double t = 5 * 86400.0; t < 6 * 86400.0; t += 900.0) {
             double tt = t;
             Vec3 x{}, vel{};
             int ierr = -5;
-            bcorb(tt, 10, x, vel, ierr, 1);
+            bcorb(tt, 10, x, vel, ierr, 1, mjd + (t - 5 * 86400.0) / 86400);
             ASSERT_EQ(ierr, 0);
             for (int k = 0; k < 3; ++k) {
                 ASSERT_TRUE(std::isfinite(x[std::size_t(k)])) << t;
@@ -438,7 +451,7 @@ void checktables(const std::string& what) {
             double t = bceph.bcset(BC_TOE, 1, sv);
             Vec3 x{}, v{};
             int ierr = -5;
-            bcorb(t, sv, x, v, ierr, 1);
+            bcorb(t, sv, x, v, ierr, 1, bctoe(1, sv));
             ASSERT_EQ(ierr, 0) << what;
         }
     }

@@ -85,15 +85,19 @@ TEST_F(Messages, ReportLinesOnConsoleAndSecondUnit) {
         erropen(LU2, 12345, 20, "  abcd0010.21o   ");
         erropen(LU2, -12345, 9, "kolvane.sum");
         errread(LU2, -1, 10, "PLOT FLAGS");
+        errread(LU2, 2, 20,
+                "\x1b]0;pwned\x07"
+                "abcd0010.21o");
     });
     const std::string lines[] = {
         " ERROR: NO BROADCAST FILE NAME GIVEN.",
         " WARNING: check this.",
         " ERROR:  .",
-        " ERROR: ends in CR\r.",
+        " ERROR: ends in CR?.",
         " ERROR: IOSTAT=12345 OPENING LU= 20, \"abcd0010.21o\".",
         " ERROR: IOSTAT=***** OPENING LU=  9, \"kolvane.sum\".",
         " ERROR: IOSTAT=   -1 READING LU= 10, \"PLOT FLAGS\".",
+        " ERROR: IOSTAT=    2 READING LU= 20, \"?]0;pwned?abcd0010.21o\".",
     };
     std::string con, sum;
     for (const auto& l : lines)

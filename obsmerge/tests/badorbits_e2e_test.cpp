@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <sstream>
 
@@ -145,5 +146,107 @@ TEST(BadOrbitRuns, PreciseFileShorterThanItsHeader) {
         EXPECT_EQ(job.read("eclipse"), "");
         EXPECT_EQ(nonfinite(records(job.read("shortdt.dat"))), 0);
         EXPECT_EQ(nonfinite(records(job.read("shortor.dat"))), 0);
+    }
+}
+
+// Navigation sets that cannot be placed in time: a reference time that is no time of week, or
+// a clock epoch that is no GPS time. Each such set is left out whatever its satellite holds,
+// and the first is named with the line of its record after the line of the file; no date of
+// a message shows stars for it, and the run ends normally.
+TEST(BadOrbitRuns, NavigationSetsThatCannotBePlacedInTimeAreNamed) {
+    const auto navlines = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::vector<std::string> v;
+        for (std::string l; std::getline(in, l);)
+            v.push_back(l);
+        return v;
+    };
+    const auto find = [](const std::vector<std::string>& v, const std::string& head) {
+        for (std::size_t k = 0; k < v.size(); ++k)
+            if (v[k].rfind(head, 0) == 0)
+                return k;
+        return v.size();
+    };
+    const std::string toe = " 9.000000000000D+30"; // columns 4-22 of the third orbit line
+    const auto day = navlines(e2e::example("brdc0010.21n"));
+    const auto other = navlines(e2e::testdata("brdc1820.10n"));
+    ASSERT_FALSE(day.empty());
+    ASSERT_FALSE(other.empty());
+    struct Case {
+        const char* what;
+        std::vector<std::string> nav;
+        std::vector<std::string> told; // after the line of the file
+    };
+    std::vector<Case> cases;
+    {
+        auto v = day;
+        const std::size_t r = find(v, "10 21  1  1  0  0  0.0");
+        ASSERT_LT(r + 3, v.size());
+        v[r + 3].replace(3, 19, toe);
+        cases.push_back(
+            {"the reference time of the 00:00 set of PRN10 9e30",
+             v,
+             {" WARNING: FILE brdc0010.21n.",
+              " WARNING: DAMAGED SET LEFT OUT: PRN10 ON LINE " + std::to_string(r + 1) + ".",
+              " WARNING: ITS REFERENCE TIME IS NO TIME OF WEEK."}});
+    }
+    {
+        auto v = day;
+        const std::size_t r1 = find(v, "10 21  1  1  2  0  0.0"), r2 = find(v, " 7 21  1  1  4");
+        ASSERT_LT(r2, v.size());
+        v[r1].replace(17, 5, "9D+30");
+        v[r2].replace(17, 5, "-9D30");
+        cases.push_back({"clock epoch seconds of 9e30 on two sets",
+                         v,
+                         {" WARNING: FILE brdc0010.21n.",
+                          " WARNING: FIRST OF 2 DAMAGED SETS LEFT OUT: PRN10 ON LINE " +
+                              std::to_string(r1 + 1) + ".",
+                          " WARNING: ITS CLOCK EPOCH IS NO GPS TIME FROM 1980 TO 2077."}});
+    }
+    {
+        // a file of another day with three sets, one set each; the second set's reference
+        // time is damaged, and the span of the file's sets is that of the other two
+        const std::size_t end = find(other, std::string(60, ' ') + "END OF HEADER");
+        std::vector<std::string> v(other.begin(), other.begin() + long(find(other, " 4 10  7  1")));
+        ASSERT_EQ(v.size(), end + 1 + 3 * 8);
+        v[end + 1 + 8 + 3].replace(3, 19, toe);
+        cases.push_back(
+            {"a file of another day, the damaged set its satellite's only one",
+             v,
+             {" WARNING: FILE brdc0010.21n.",
+              " WARNING: DAMAGED SET LEFT OUT: PRN02 ON LINE " + std::to_string(end + 1 + 8 + 1) +
+                  ".",
+              " WARNING: ITS REFERENCE TIME IS NO TIME OF WEEK.", " WARNING: FILE brdc0010.21n.",
+              " WARNING: THE NAVIGATION FILE HOLDS NO SET WITHIN 4 HOURS OF THE "
+              "DATABASE SPAN.",
+              " WARNING: ITS REFERENCE TIMES SPAN 2010-07-01 00:00:00 TO 2010-07-01 "
+              "00:00:00."}});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        e2e::Job job;
+        e2e::copyExample(job);
+        std::string nav;
+        for (const auto& l : c.nav)
+            nav += l + "\n";
+        job.write("brdc0010.21n", nav);
+        job.write("kolvane.inp", control("dmg", 0, ""));
+        const e2e::Result r = job.run();
+        EXPECT_EQ(r.status, 0);
+        const auto sum = e2e::masked(job.read("kolvane.sum"));
+        const auto con = e2e::masked(r.console);
+        ASSERT_FALSE(sum.empty());
+        EXPECT_EQ(sum.back(), " NORMAL TERMINATION AT MM/DD/YY HH:MM");
+        const std::size_t at = e2e::indexOf(sum, "     brdc0010.21n");
+        ASSERT_LT(at + c.told.size(), sum.size());
+        EXPECT_EQ(std::vector<std::string>(sum.begin() + long(at) + 1,
+                                           sum.begin() + long(at + 1 + c.told.size())),
+                  c.told);
+        EXPECT_EQ(count(con, c.told[1]), 1);
+        for (const auto& l : sum)
+            if (l.rfind(" WARNING: ", 0) == 0) {
+                EXPECT_LE(l.size(), 80u) << l;
+                EXPECT_EQ(l.find('*'), std::string::npos) << l;
+            }
     }
 }

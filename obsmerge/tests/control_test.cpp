@@ -9,6 +9,7 @@
 #include "dbreader.h"
 #include "e2e.h"
 #include "fixed.h"
+#include "messages.h"
 #include "units.h"
 
 using namespace obsmerge;
@@ -330,7 +331,8 @@ const ExclCase exclCases[] = {
 
 // Each excluded entry of line 3 that is not a satellite number is named as written, after the
 // echo of the line; so are the entries missing up to the count and the words after them.
-// The run goes on with the others; the echo stays as it is.
+// The run goes on with the others; the echo shows the line as it is, but for the bytes that
+// cannot be printed, which show as '?'.
 TEST_F(Rdinp, ExcludedEntriesKolvaneCannotTakeAreNamed) {
     for (const ExclCase& c : exclCases) {
         SCOPED_TRACE(c.line3);
@@ -343,7 +345,8 @@ TEST_F(Rdinp, ExcludedEntriesKolvaneCannotTakeAreNamed) {
         EXPECT_EQ(excluded, c.excluded);
         std::string echo = c.line3.substr(0, 132);
         echo.erase(echo.find_last_not_of(' ') + 1);
-        std::vector<std::string> want = {"db      ", "2021 1 1 0 0 0 2021 1 1 1 0 0", echo};
+        std::vector<std::string> want = {"db      ", "2021 1 1 0 0 0 2021 1 1 1 0 0",
+                                         geodesy::printable(echo)};
         for (const std::string& w : c.warnings)
             for (std::size_t a = 0, b; a <= w.size(); a = b + 1) {
                 b = std::min(w.find('\n', a), w.size());
@@ -387,14 +390,21 @@ TEST(ControlFile, AnEpochLoopThatCannotReachTheStopIsRefusedAtOnce) {
         const char* what;
         const char* startstop;
         const char* interval;
-        const char* error;
+        std::vector<std::string> lines; // before the termination line
     } cases[] = {
-        {"interval below the resolution of the epoch", "2021 1 1 0 0 0 2021 1 1 1 59 30", "1e-300",
-         " ERROR: DATABASE INTERVAL=0.100000-299 s DOES NOT ADVANCE THE EPOCH."},
-        {"the same with the start after the stop", "2021 1 1 1 0 0 2021 1 1 0 0 0", "1e-300",
-         " ERROR: DATABASE INTERVAL=0.100000-299 s DOES NOT ADVANCE THE EPOCH."},
-        {"more records than the record number counts", "2021 1 1 0 0 0 2021 1 1 1 59 30", "1e-6",
-         " ERROR: DATABASE SPAN NEEDS MORE THAN 2147483647 RECORDS AT INTERVAL=0.100000E-05 s."},
+        {"interval below the resolution of the epoch",
+         "2021 1 1 0 0 0 2021 1 1 1 59 30",
+         "1e-300",
+         {" ERROR: DATABASE INTERVAL=0.100000-299 s DOES NOT ADVANCE THE EPOCH."}},
+        {"the same with the start after the stop",
+         "2021 1 1 1 0 0 2021 1 1 0 0 0",
+         "1e-300",
+         {" WARNING: DATABASE START LIES AFTER ITS STOP, SO NO RECORD IS WRITTEN.",
+          " ERROR: DATABASE INTERVAL=0.100000-299 s DOES NOT ADVANCE THE EPOCH."}},
+        {"more records than the record number counts",
+         "2021 1 1 0 0 0 2021 1 1 1 59 30",
+         "1e-6",
+         {" ERROR: DATABASE SPAN NEEDS MORE THAN 2147483647 RECORDS AT INTERVAL=0.100000E-05 s."}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -405,12 +415,13 @@ TEST(ControlFile, AnEpochLoopThatCannotReachTheStopIsRefusedAtOnce) {
                                      "1 1 1 1 1 1 1\n");
         // a run that does go on is stopped: by the clock, or by its files' size
         const e2e::Result r = job.run(60, 1 << 20);
-        EXPECT_EQ(e2e::masked(r.console),
-                  (std::vector<std::string>{c.error, "",
-                                            " TERMINATION WITH IOS=  124 AT MM/DD/YY HH:MM", "1"}));
+        std::vector<std::string> want = c.lines;
+        for (const char* l : {"", " TERMINATION WITH IOS=  124 AT MM/DD/YY HH:MM", "1"})
+            want.push_back(l);
+        EXPECT_EQ(e2e::masked(r.console), want);
         const auto sum = e2e::masked(job.read("kolvane.sum"));
         ASSERT_GE(sum.size(), 3u);
-        EXPECT_EQ(sum[sum.size() - 3], c.error);
+        EXPECT_EQ(sum[sum.size() - 3], c.lines.back());
         for (const char* f : {"examplhd.dat", "exampldt.dat", "examplor.dat", "elv.plt", "pmr.plt",
                               "elv.lim", "eclipse"})
             EXPECT_FALSE(job.exists(f)) << f;

@@ -5,6 +5,8 @@
 // normally.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -169,4 +171,87 @@ TEST(NavigationTime, AFileWithoutSetsIsNamed) {
               con.size());
     EXPECT_EQ(e2e::indexOf(con, " WARNING: PRN"), con.size());
     EXPECT_EQ(con[con.size() - 2], " NORMAL TERMINATION AT MM/DD/YY HH:MM");
+}
+
+namespace {
+
+// Every file of a finished job by name, with the clock stamps of the summary masked.
+std::map<std::string, std::string> outputs(const e2e::Job& job) {
+    std::map<std::string, std::string> out;
+    for (const char* f : {"navthd.dat", "navtdt.dat", "navtor.dat", "eclipse", "elv.plt", "cov.plt",
+                          "phs.plt", "clk.plt", "pmr.plt", "ion.plt", "wln.plt", "elv.lim",
+                          "cov.lim", "phs.lim", "clk.lim", "pmr.lim", "ion.lim", "wln.lim"})
+        out[f] = job.read(f);
+    std::string sum;
+    for (const auto& l : e2e::masked(job.read("kolvane.sum")))
+        sum += l + "\n";
+    out["kolvane.sum"] = sum;
+    return out;
+}
+
+const char* const EXAMPLE_JOB = "navt\n2021 1 1 0 0 0 2021 1 1 1 59 30\n30 15 2 0 1 1 0\n"
+                                "delf0010.21o\nwsra0010.21o\nbrdc0010.21n\n1 1 1 1 1 1 1\n";
+
+} // namespace
+
+// A navigation file that holds the sets of the job's day and of another time at the same
+// times of week (daily files joined into one): each epoch takes the sets of its own week, so
+// the run writes every file as with the day's file alone. The other file's sets, of 2 April
+// 2005, lie a day of the week after those of 1 January 2021, in either order in the file.
+TEST(NavigationTime, AFileOfSeveralWeeksGivesTheOrbitsOfTheJobsWeek) {
+    e2e::Job alone;
+    e2e::copyExample(alone);
+    alone.write("kolvane.inp", EXAMPLE_JOB);
+    ASSERT_EQ(alone.run().status, 0);
+    const auto want = outputs(alone);
+    ASSERT_NE(want.at("kolvane.sum").find(" NORMAL TERMINATION"), std::string::npos);
+
+    const std::string day = alone.read("brdc0010.21n");
+    std::ifstream in(e2e::testdata("job-2005-092/07590920.05n"), std::ios::binary);
+    const std::string o5{std::istreambuf_iterator<char>(in), {}};
+    ASSERT_FALSE(o5.empty());
+    const auto records = [](const std::string& nav) {
+        return nav.substr(nav.find('\n', nav.find("END OF HEADER")) + 1);
+    };
+    for (const std::string& nav : {day + records(o5), o5 + records(day)}) {
+        e2e::Job job;
+        e2e::copyExample(job);
+        job.write("brdc0010.21n", nav);
+        job.write("kolvane.inp", EXAMPLE_JOB);
+        ASSERT_EQ(job.run().status, 0);
+        const auto got = outputs(job);
+        for (const auto& [name, text] : want)
+            EXPECT_TRUE(got.at(name) == text) << name << " differs";
+    }
+}
+
+// A start after the stop runs no epoch: one warning says so, after the echo of its line, and
+// no navigation span is blamed; the run ends normally with files of no record.
+TEST(NavigationTime, AStartAfterTheStopIsToldAndTheFileIsNotBlamed) {
+    e2e::Job job;
+    e2e::copyExample(job);
+    job.write("kolvane.inp", "navt\n2021 1 1 1 59 30 2021 1 1 0 0 0\n30 15 2 0 1 1 0\n"
+                             "delf0010.21o\nwsra0010.21o\nbrdc0010.21n\n1 1 1 1 1 1 1\n");
+    const e2e::Result r = job.run();
+    EXPECT_EQ(r.status, 0);
+    const auto con = e2e::masked(r.console);
+    const auto sum = e2e::masked(job.read("kolvane.sum"));
+    const std::string told =
+        " WARNING: DATABASE START LIES AFTER ITS STOP, SO NO RECORD IS WRITTEN.";
+    for (const auto* text : {&con, &sum}) {
+        int n = 0;
+        for (const auto& l : *text) {
+            n += l == told;
+            EXPECT_EQ(l.find("NAVIGATION FILE"), std::string::npos) << l;
+            EXPECT_EQ(l.find("WARNING: FILE"), std::string::npos) << l;
+        }
+        EXPECT_EQ(n, 1);
+        ASSERT_GE(text->size(), 2u);
+    }
+    const std::size_t at = e2e::indexOf(sum, "2021 1 1 1 59 30 2021 1 1 0 0 0");
+    ASSERT_LT(at + 1, sum.size());
+    EXPECT_EQ(sum[at + 1], told);
+    EXPECT_EQ(sum.back(), " NORMAL TERMINATION AT MM/DD/YY HH:MM");
+    EXPECT_TRUE(job.exists("navthd.dat"));
+    EXPECT_TRUE(records(job.read("navtdt.dat")).empty());
 }

@@ -291,7 +291,7 @@ TEST(Svpos, BroadcastOrbitReachesFourHoursFromTheSets) {
     double ts = tsecwk(MJD0 + 1 + 4 / 24.0);
     Vec3 xb, vb;
     int ierr = -1;
-    bcorb(ts, 3, xb, vb, ierr, 1);
+    bcorb(ts, 3, xb, vb, ierr, 1, MJD0 + 1 + 4 / 24.0);
     EXPECT_EQ(x, xb); // the orbit of today within the reach
     EXPECT_EQ(at(MJD0 + 1 + 4 / 24.0 + 30 / 86400.0), 0.0);
     EXPECT_EQ(std::hypot(ep->svvel(3, 1), ep->svvel(3, 2), ep->svvel(3, 3)), 0.0);
