@@ -22,6 +22,22 @@ void printableOnly(const std::string& text, const char* what) {
     }
 }
 
+// Runs the job, which must end normally with a console and a summary of printable bytes;
+// gives their lines, the time stamps masked.
+struct Shown {
+    std::vector<std::string> con, sum;
+};
+Shown runjob(const e2e::Job& job) {
+    const e2e::Result r = job.run();
+    EXPECT_EQ(r.status, 0);
+    const std::string sum = job.read("kolvane.sum");
+    printableOnly(r.console, "console");
+    printableOnly(sum, "summary");
+    Shown out{e2e::masked(r.console), e2e::masked(sum)};
+    EXPECT_EQ(out.sum.empty() ? "" : out.sum.back(), " NORMAL TERMINATION AT MM/DD/YY HH:MM");
+    return out;
+}
+
 std::string readfile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
@@ -54,12 +70,7 @@ TEST(PrintableRun, EscapesInAnEpochLineAreShownPrintable) {
     }
     e2e::Job job;
     job2005(job, obs);
-    const e2e::Result r = job.run();
-    EXPECT_EQ(r.status, 0);
-    const std::string sum = job.read("kolvane.sum");
-    printableOnly(r.console, "console");
-    printableOnly(sum, "summary");
-    const auto con = e2e::masked(r.console);
+    const auto con = runjob(job).con;
     for (const auto& b : bad) {
         const std::size_t k = e2e::indexOf(con, " WARNING: LINE=" + b.shown);
         ASSERT_LT(k, con.size()) << b.shown;
@@ -69,7 +80,6 @@ TEST(PrintableRun, EscapesInAnEpochLineAreShownPrintable) {
         const std::string line = obs.substr(from, obs.find('\n', from) - from);
         EXPECT_EQ(con[k].size(), std::string(" WARNING: LINE=").size() + line.size() + 1);
     }
-    EXPECT_EQ(e2e::masked(sum).back(), " NORMAL TERMINATION AT MM/DD/YY HH:MM");
 }
 
 // A station's observation file compressed with gzip: what the run shows of its lines holds
@@ -80,14 +90,8 @@ TEST(PrintableRun, CompressedObservationFileShowsNoRawByte) {
     ASSERT_EQ(job.shell("gzip -c wsra0010.21o > wsra.gz && mv wsra.gz wsra0010.21o").status, 0);
     job.write("kolvane.inp", "gz\n2021 1 1 0 0 0 2021 1 1 1 59 30\n30 15 2 0 0 0 0\n"
                              "delf0010.21o\nwsra0010.21o\nbrdc0010.21n\n0 0 0 0 0 0 0\n");
-    const e2e::Result r = job.run();
-    EXPECT_EQ(r.status, 0);
-    const std::string sum = job.read("kolvane.sum");
-    printableOnly(r.console, "console");
-    printableOnly(sum, "summary");
-    const auto con = e2e::masked(r.console);
+    const auto con = runjob(job).con;
     EXPECT_LT(e2e::indexOf(con, " WARNING: LINE="), con.size());
-    EXPECT_EQ(e2e::masked(sum).back(), " NORMAL TERMINATION AT MM/DD/YY HH:MM");
 }
 
 // A navigation file whose name holds an escape: the control file's echo and the file line of
@@ -100,14 +104,9 @@ TEST(PrintableRun, ANameWithAnEscapeIsEchoedPrintable) {
     job.write("kolvane.inp", "nm\n2021 1 1 0 0 0 2021 1 1 0 59 30\n30 15 2 0 0 0 0\n"
                              "delf0010.21o\nwsra0010.21o\n" +
                                  nav + "\n0 0 0 0 0 0 0\n");
-    const e2e::Result r = job.run();
-    EXPECT_EQ(r.status, 0);
-    const std::string sum = job.read("kolvane.sum");
-    printableOnly(sum, "summary");
-    const auto lines = e2e::masked(sum);
+    const auto lines = runjob(job).sum;
     const std::string shown = "brdc?[2J.21n";
     EXPECT_LT(e2e::indexOf(lines, shown + std::string(64 - shown.size(), ' ')), lines.size());
     EXPECT_LT(e2e::indexOf(lines, "     " + shown + std::string(64 - shown.size(), ' ')),
               lines.size());
-    EXPECT_EQ(lines.back(), " NORMAL TERMINATION AT MM/DD/YY HH:MM");
 }
