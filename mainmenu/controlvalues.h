@@ -50,6 +50,7 @@ struct ExcludedEntries {
     std::vector<int> satellites;          // the satellites, in the order of the file
     std::vector<std::string> refused;     // the other entries as written, "(blank)" for none
     std::vector<std::string> besideCount; // words after the count on its line in default.txt
+    std::vector<std::string> besideEntry; // words after the first on entry lines of default.txt
     std::vector<std::string> beyond;      // entries after those of its count: words of line 3,
                                           // or lines of default.txt before its next block
     // Takes the count as written (none when empty).

@@ -37,9 +37,10 @@ void reportDefaultMissing(mainmenu& form) {
 }
 
 // Names the excluded satellites of a file that the job leaves out, one line of the box
-// each: words beside the count, entries that are not satellites, entries its count gives
-// that it does not hold, entries after those of its count, and satellites beyond the 36
-// that the job holds (the summary does not write them, so kolvane will not read them).
+// each: words beside the count, entries that are not satellites, words after the first on
+// entry lines, entries its count gives that it does not hold, entries after those of its
+// count, and satellites beyond the 36 that the job holds (the summary does not write
+// them, so kolvane will not read them).
 void reportExcluded(mainmenu& form, const WString& path, const ExcludedEntries& excluded) {
     std::string text;
     auto add = [&text](const std::string& line) { text += (text.empty() ? "" : "\n") + line; };
@@ -57,6 +58,11 @@ void reportExcluded(mainmenu& form, const WString& path, const ExcludedEntries& 
         add(path.str() + " names excluded satellites that are not satellite numbers from 1 to " +
             std::to_string(MaxSatelliteNumber) +
             ", the job leaves them out: " + satelliteList(excluded.refused) + ".");
+    if (!excluded.besideEntry.empty())
+        add(path.str() +
+            " holds words after the first on lines of excluded satellites, the job leaves them "
+            "out: " +
+            satelliteList(excluded.besideEntry) + ".");
     if (excluded.listed > excluded.named())
         add(path.str() + " gives " + excluded.count +
             " as the count of excluded satellites and names " + std::to_string(excluded.named()) +
@@ -125,11 +131,11 @@ void mainmenu::readDefaultValues(std::istream& in) {
     for (int& flag : PlotFlags)
         flags >> flag;
     // The count alone on its line, taken as kolvane takes that of line 3, then one entry a
-    // line, its first word: the job holds the first 36 satellites, the rest are named to
-    // the user. The list ends at its count or at the next block, whichever comes first,
-    // so that no line of a block (those of C::QX begin with numbers) is taken for a
-    // satellite; entries between the count's and the block are named, blank lines there
-    // are none.
+    // line, its first word (the words after it are named): the job holds the first 36
+    // satellites, the rest are named to the user. The list ends at its count or at the
+    // next block, whichever comes first, so that no line of a block (those of C::QX begin
+    // with numbers) is taken for a satellite; entries between the count's and the block
+    // are named, blank lines there are none.
     ExcludedEntries excluded;
     std::istringstream countLine(nextLine(in));
     std::string count;
@@ -139,13 +145,16 @@ void mainmenu::readDefaultValues(std::istream& in) {
         excluded.besideCount.push_back(word);
     std::string line;
     for (long long i = 0; readLine(in, line) && line.compare(0, 3, "C::") != 0; ++i) {
+        std::istringstream words(line);
         std::string word;
-        std::istringstream(line) >> word;
+        words >> word;
         if (i >= excluded.listed) {
             if (!word.empty())
                 excluded.beyond.push_back(word);
             continue;
         }
+        for (std::string more; words >> more;)
+            excluded.besideEntry.push_back(more);
         double number = 0;
         if (!word.empty())
             geodesy::numtok(word, number);

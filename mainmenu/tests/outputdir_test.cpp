@@ -238,10 +238,14 @@ struct ListEndCase {
 
 // The excluded list ends at its count or at the next block of default.txt, whichever
 // comes first: no line of a block is taken as a satellite. What lies beside or beyond the
-// count, or the count missing entries, is named, and the summary writes only the
-// satellites kept.
+// count, words after the first on an entry line, or the count missing entries, is named,
+// and the summary writes only the satellites kept.
 TEST_F(MainFormTest, ExcludedListEndsAtItsCountOrAtTheNextBlock) {
     const std::string files = "\n/o/a.21o\n/o/b.21o\n/n/b.21n\n\n1 1 1 1 1 1 1\n";
+    const std::string wordsAfterFirst =
+        " holds words after the first on lines of excluded satellites, the job leaves them out: ";
+    const std::string notSatellites = " names excluded satellites that are not satellite numbers "
+                                      "from 1 to 72, the job leaves them out: ";
     const ListEndCase cases[] = {
         {"count above the lines before the block",
          "4\n7\n8\n",
@@ -314,6 +318,25 @@ TEST_F(MainFormTest, ExcludedListEndsAtItsCountOrAtTheNextBlock) {
          {" gives two as the count of excluded satellites, not a whole number of 0 or more: "
           "the job takes it as 0.",
           " holds excluded satellites beyond its count of two, the job leaves them out: 5 7."},
+         "   0"},
+        // The job takes the first word of an entry line and names the others.
+        {"two satellites on an entry line",
+         "2\n7 8\n9\n",
+         "",
+         {7, 9},
+         {wordsAfterFirst + "8."},
+         "   2  7  9"},
+        {"a note after a tab on an entry line",
+         "2\n8\t# note\n9\n",
+         "",
+         {8, 9},
+         {wordsAfterFirst + "# note."},
+         "   2  8  9"},
+        {"a satellite after an entry that is not one",
+         "1\nG07 7\n",
+         "",
+         {},
+         {notSatellites + "G07.", wordsAfterFirst + "7."},
          "   0"},
     };
     for (const ListEndCase& c : cases) {
