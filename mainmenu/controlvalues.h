@@ -49,6 +49,8 @@ struct ExcludedEntries {
     int listed = 0;                       // the count as the job takes it
     std::vector<int> satellites;          // the satellites, in the order of the file
     std::vector<std::string> refused;     // the other entries as written, "(blank)" for none
+    std::vector<std::string> unread;      // entries of line 3 that do not end before column
+                                          // 132, which kolvane does not read
     std::vector<std::string> besideCount; // words after the count on its line in default.txt
     std::vector<std::string> besideEntry; // words after the first on entry lines of default.txt
     std::vector<std::string> beyond;      // entries after those of its count: words of line 3,
@@ -60,8 +62,9 @@ struct ExcludedEntries {
     // Takes one entry: its text as written and the number read from it (0 for a text
     // that is not a number).
     void take(std::string_view entry, double number);
-    // The count of entries the file holds up to its count.
-    long long named() const { return (long long)(satellites.size() + refused.size()); }
+    // The count of entries the file holds up to its count, and of those kolvane reads.
+    long long named() const { return read() + (long long)unread.size(); }
+    long long read() const { return (long long)(satellites.size() + refused.size()); }
     // Sets the form's excluded satellites to the first 36.
     void hold(mainmenu& form) const;
     // The satellites beyond the 36 the job holds.

@@ -38,9 +38,9 @@ void reportDefaultMissing(mainmenu& form) {
 
 // Names the excluded satellites of a file that the job leaves out, one line of the box
 // each: words beside the count, entries that are not satellites, words after the first on
-// entry lines, entries its count gives that it does not hold, entries after those of its
-// count, and satellites beyond the 36 that the job holds (the summary does not write
-// them, so kolvane will not read them).
+// entry lines, entries its count gives that it does not hold or that kolvane does not
+// read, entries after those of its count, and satellites beyond the 36 that the job holds
+// (the summary does not write them, so kolvane will not read them).
 void reportExcluded(mainmenu& form, const WString& path, const ExcludedEntries& excluded) {
     std::string text;
     auto add = [&text](const std::string& line) { text += (text.empty() ? "" : "\n") + line; };
@@ -63,10 +63,16 @@ void reportExcluded(mainmenu& form, const WString& path, const ExcludedEntries& 
             " holds words after the first on lines of excluded satellites, the job leaves them "
             "out: " +
             satelliteList(excluded.besideEntry) + ".");
-    if (excluded.listed > excluded.named())
-        add(path.str() + " gives " + excluded.count +
-            " as the count of excluded satellites and names " + std::to_string(excluded.named()) +
-            " of them.");
+    if (excluded.listed > excluded.named() || !excluded.unread.empty()) {
+        std::string line = path.str() + " gives " + excluded.count +
+                           " as the count of excluded satellites and names " +
+                           std::to_string(excluded.named()) + " of them";
+        if (!excluded.unread.empty())
+            line += ", of which kolvane reads " + std::to_string(excluded.read()) +
+                    ": it reads only entries that end before column 132 of line 3, not " +
+                    satelliteList(excluded.unread);
+        add(line + ".");
+    }
     if (!excluded.beyond.empty())
         add(path.str() + " holds excluded satellites beyond its count of " + excluded.count +
             ", the job leaves them out: " + satelliteList(excluded.beyond) + ".");

@@ -131,7 +131,9 @@ TEST_F(MainFormTest, ExcludedSatellitesBeyondThoseTheJobHoldsAreNamed) {
          job + "3 5 7" + std::string(113, ' ') + "9" + files,
          {5, 7},
          out.string() +
-             "/kolvane.big gives 3 as the count of excluded satellites and names 2 of them."},
+             "/kolvane.big gives 3 as the count of excluded satellites and names 3 of them, of "
+             "which kolvane reads 2: it reads only entries that end before column 132 of line "
+             "3, not 9."},
     };
     for (const UnheldCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -238,14 +240,24 @@ struct ListEndCase {
 
 // The excluded list ends at its count or at the next block of default.txt, whichever
 // comes first: no line of a block is taken as a satellite. What lies beside or beyond the
-// count, words after the first on an entry line, or the count missing entries, is named,
-// and the summary writes only the satellites kept.
+// count, words after the first on an entry line, an entry of line 3 that kolvane does not
+// read, or the count missing entries, is named, and the summary writes only the
+// satellites kept.
 TEST_F(MainFormTest, ExcludedListEndsAtItsCountOrAtTheNextBlock) {
     const std::string files = "\n/o/a.21o\n/o/b.21o\n/n/b.21n\n\n1 1 1 1 1 1 1\n";
+    const std::string line3 = "30 15 2 0 1 1 ";
+    // The excluded entries of line 3 with blanks after them, so that the next word starts
+    // in that column.
+    auto toColumn = [&line3](std::string entries, std::size_t column) {
+        entries.resize(column - 1 - line3.size(), ' ');
+        return entries;
+    };
     const std::string wordsAfterFirst =
         " holds words after the first on lines of excluded satellites, the job leaves them out: ";
     const std::string notSatellites = " names excluded satellites that are not satellite numbers "
                                       "from 1 to 72, the job leaves them out: ";
+    const std::string beforeColumn132 =
+        ": it reads only entries that end before column 132 of line 3, not ";
     const ListEndCase cases[] = {
         {"count above the lines before the block",
          "4\n7\n8\n",
@@ -338,6 +350,39 @@ TEST_F(MainFormTest, ExcludedListEndsAtItsCountOrAtTheNextBlock) {
          {},
          {notSatellites + "G07.", wordsAfterFirst + "7."},
          "   0"},
+        // kolvane reads an entry of line 3 that ends before column 132, as the job does.
+        {"an entry ending in column 131", "", toColumn("2 5", 131) + "7", {5, 7}, {}, "   2  5  7"},
+        {"an entry ending in column 132",
+         "",
+         toColumn("2 5", 132) + "7",
+         {5},
+         {" gives 2 as the count of excluded satellites and names 2 of them, of which kolvane "
+          "reads 1" +
+          beforeColumn132 + "7."},
+         "   1  5"},
+        {"an entry across column 132",
+         "",
+         toColumn("2 5", 131) + "17",
+         {5},
+         {" gives 2 as the count of excluded satellites and names 2 of them, of which kolvane "
+          "reads 1" +
+          beforeColumn132 + "17."},
+         "   1  5"},
+        {"count above the entries, one after column 132",
+         "",
+         toColumn("4 5 G07", 140) + "7",
+         {5},
+         {notSatellites + "G07.",
+          " gives 4 as the count of excluded satellites and names 3 of them, of which kolvane "
+          "reads 2" +
+              beforeColumn132 + "7."},
+         "   1  5"},
+        {"a word beyond the count after column 132",
+         "",
+         toColumn("1 5", 140) + "9",
+         {5},
+         {" holds excluded satellites beyond its count of 1, the job leaves them out: 9."},
+         "   1  5"},
     };
     for (const ListEndCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -347,7 +392,7 @@ TEST_F(MainFormTest, ExcludedListEndsAtItsCountOrAtTheNextBlock) {
         fs::remove(out / "kolvane.big");
         write(program / "default.txt", shippedDefaults(defaults ? c.list : "  0\n"));
         if (!defaults)
-            write(out / "kolvane.big", "db\n\n30 15 2 0 1 1 " + c.big + files);
+            write(out / "kolvane.big", "db\n\n" + line3 + c.big + files);
         WTestSeam::ClearShown();
         chooseDirectory(out);
         EXPECT_EQ(Ids(form->ExcludedSatellites, form->ExcludedSatellites + form->ExcludedCount),
