@@ -3,6 +3,7 @@
 #include "mainmenu.h"
 #include "textfiles.h"
 
+#include "messages.h"
 #include "words.h"
 
 #include <algorithm>
@@ -139,7 +140,7 @@ std::vector<int> unreadSatellites(const std::string& line, int excludedCount, co
 std::string satelliteList(const std::vector<std::string>& entries) {
     std::string list;
     for (const std::string& entry : entries)
-        list += (list.empty() ? "" : " ") + entry;
+        list += (list.empty() ? "" : " ") + geodesy::printable(entry);
     return list;
 }
 

@@ -33,7 +33,8 @@ std::string plotFlagsLine(const int* plotFlags);
 std::vector<int> writeControlValues(std::ostream& out, const mainmenu& form);
 
 // The caption of the boxes that name excluded satellites the merge will not read, and
-// those satellites (or entries as written) as the boxes list them.
+// those satellites (or entries as written, a byte that cannot be printed shown as '?') as
+// the boxes list them.
 inline constexpr const char* UnreadSatellitesCaption =
     " WARNING: kolvane will not read every excluded satellite !!";
 std::string satelliteList(const std::vector<int>& satellites);

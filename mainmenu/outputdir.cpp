@@ -6,6 +6,7 @@
 #include "soblet.h"
 #include "textfiles.h"
 
+#include "messages.h"
 #include "wapplication.h"
 #include "words.h"
 
@@ -44,8 +45,9 @@ void reportDefaultMissing(mainmenu& form) {
 void reportExcluded(mainmenu& form, const WString& path, const ExcludedEntries& excluded) {
     std::string text;
     auto add = [&text](const std::string& line) { text += (text.empty() ? "" : "\n") + line; };
+    const std::string count = geodesy::printable(excluded.count);
     if (excluded.countRefused())
-        add(path.str() + " gives " + excluded.count +
+        add(path.str() + " gives " + count +
             " as the count of excluded satellites, not a whole number of 0 or more: the job "
             "takes it as " +
             std::to_string(std::max(excluded.listed, 0)) + ".");
@@ -64,7 +66,7 @@ void reportExcluded(mainmenu& form, const WString& path, const ExcludedEntries& 
             "out: " +
             satelliteList(excluded.besideEntry) + ".");
     if (excluded.listed > excluded.named() || !excluded.unread.empty()) {
-        std::string line = path.str() + " gives " + excluded.count +
+        std::string line = path.str() + " gives " + count +
                            " as the count of excluded satellites and names " +
                            std::to_string(excluded.named()) + " of them";
         if (!excluded.unread.empty())
@@ -74,7 +76,7 @@ void reportExcluded(mainmenu& form, const WString& path, const ExcludedEntries& 
         add(line + ".");
     }
     if (!excluded.beyond.empty())
-        add(path.str() + " holds excluded satellites beyond its count of " + excluded.count +
+        add(path.str() + " holds excluded satellites beyond its count of " + count +
             ", the job leaves them out: " + satelliteList(excluded.beyond) + ".");
     const std::vector<int> unheld = excluded.unheld();
     if (!unheld.empty())

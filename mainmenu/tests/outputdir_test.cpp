@@ -157,18 +157,32 @@ namespace {
 struct EntryCase {
     std::string entry;
     int satellite;
+    std::string shown = {}; // as the box names it, when not as written
 };
 
 const EntryCase entryCases[] = {
-    {"G07", 0}, {"99", 0},  {"0", 0},   {"-5", 0}, {"13.6", 0}, {"73", 0},
-    {"", 0},    {"5.0", 5}, {"72", 72}, {"5", 5},  {"  5", 5},  {"1e1", 10},
+    {"G07", 0},
+    {"99", 0},
+    {"0", 0},
+    {"-5", 0},
+    {"13.6", 0},
+    {"73", 0},
+    {"", 0},
+    {"5.0", 5},
+    {"72", 72},
+    {"5", 5},
+    {"  5", 5},
+    {"1e1", 10},
+    // A terminal escape, and a letter of more than one byte.
+    {"\x1b[2J", 0, "?[2J"},
+    {"G\xc3\xa9", 0, "G??"},
 };
 
 } // namespace
 
 // An excluded entry that is not a whole satellite number from 1 to 72 is named as written
-// and left out: the count of the job holds only the satellites, and the summary writes no
-// other number for it.
+// (a byte that cannot be printed as "?") and left out: the count of the job holds only the
+// satellites, and the summary writes no other number for it.
 TEST_F(MainFormTest, ExcludedEntriesThatAreNotSatellitesAreNamedAndLeftOut) {
     const std::string qx = "C::QX\n\n\n\n\n\n\n\n\n\n\n\n\n\nigs05.atx\n";
     const std::string files = "\n/o/a.21o\n/o/b.21o\n/n/b.21n\n\n1 1 1 1 1 1 1\n";
@@ -178,14 +192,16 @@ TEST_F(MainFormTest, ExcludedEntriesThatAreNotSatellitesAreNamedAndLeftOut) {
         " names excluded satellites that are not satellite numbers from 1 to 72, the job "
         "leaves them out: ";
     for (const EntryCase& c : entryCases) {
-        SCOPED_TRACE("entry \"" + c.entry + "\"");
+        SCOPED_TRACE("entry \"" + (c.shown.empty() ? c.entry : c.shown) + "\"");
         const Ids held = c.satellite ? Ids{3, c.satellite, 9} : Ids{3, 9};
         const std::string written = c.satellite
                                         ? "   3  3" + std::string(c.satellite < 10 ? "  " : " ") +
                                               std::to_string(c.satellite) + "  9"
                                         : "   2  3  9";
         const std::string word =
-            c.entry.substr(std::min(c.entry.find_first_not_of(' '), c.entry.size()));
+            !c.shown.empty()
+                ? c.shown
+                : c.entry.substr(std::min(c.entry.find_first_not_of(' '), c.entry.size()));
         for (const bool big : {false, true}) {
             SCOPED_TRACE(big ? "kolvane.big" : "default.txt");
             fs::remove(out / "kolvane.big");
@@ -241,8 +257,8 @@ struct ListEndCase {
 // The excluded list ends at its count or at the next block of default.txt, whichever
 // comes first: no line of a block is taken as a satellite. What lies beside or beyond the
 // count, words after the first on an entry line, an entry of line 3 that kolvane does not
-// read, or the count missing entries, is named, and the summary writes only the
-// satellites kept.
+// read, or the count missing entries, is named, with bytes that cannot be printed as "?",
+// and the summary writes only the satellites kept.
 TEST_F(MainFormTest, ExcludedListEndsAtItsCountOrAtTheNextBlock) {
     const std::string files = "\n/o/a.21o\n/o/b.21o\n/n/b.21n\n\n1 1 1 1 1 1 1\n";
     const std::string line3 = "30 15 2 0 1 1 ";
@@ -350,6 +366,14 @@ TEST_F(MainFormTest, ExcludedListEndsAtItsCountOrAtTheNextBlock) {
          {},
          {notSatellites + "G07.", wordsAfterFirst + "7."},
          "   0"},
+        {"bytes that cannot be printed beside the count and an entry",
+         "1 \x1b[2J\n7 x\x7fy\n",
+         "",
+         {7},
+         {" holds words after the count of excluded satellites on its line, the job leaves "
+          "them out: ?[2J.",
+          wordsAfterFirst + "x?y."},
+         "   1  7"},
         // kolvane reads an entry of line 3 that ends before column 132, as the job does.
         {"an entry ending in column 131", "", toColumn("2 5", 131) + "7", {5, 7}, {}, "   2  5  7"},
         {"an entry ending in column 132",
@@ -383,6 +407,21 @@ TEST_F(MainFormTest, ExcludedListEndsAtItsCountOrAtTheNextBlock) {
          {5},
          {" holds excluded satellites beyond its count of 1, the job leaves them out: 9."},
          "   1  5"},
+        // A tab separates no words of line 3.
+        {"a tab within an entry of kolvane.big",
+         "",
+         "2 5\t7 9",
+         {9},
+         {notSatellites + "5?7."},
+         "   1  9"},
+        {"a byte that cannot be printed in the count of kolvane.big",
+         "",
+         "2\x01 5 7",
+         {},
+         {" gives 2? as the count of excluded satellites, not a whole number of 0 or more: "
+          "the job takes it as 0.",
+          " holds excluded satellites beyond its count of 2?, the job leaves them out: 5 7."},
+         "   0"},
     };
     for (const ListEndCase& c : cases) {
         SCOPED_TRACE(c.name);
