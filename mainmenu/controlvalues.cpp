@@ -3,6 +3,7 @@
 #include "mainmenu.h"
 #include "textfiles.h"
 
+#include "messages.h"
 #include "words.h"
 
 #include <algorithm>
@@ -52,6 +53,32 @@ void column(std::string& line, const std::string& text, int width) {
 
 void column(std::string& line, int value, int width) {
     column(line, std::to_string(value), width);
+}
+
+// The excluded satellites of line 3 as kolvane takes them, from the whole line: the count
+// is the word at pos and has the value listed, as the first 132 characters give it; an
+// entry is read when it ends before column 132, and the words after the count's entries
+// are named however far they stand.
+void readExcluded(std::string_view line, int pos, int listed, ExcludedEntries& excluded) {
+    std::string_view word = geodesy::nexttok(pos, line);
+    auto firstColumn = [line](std::string_view w) {
+        return std::size_t(w.data() - line.data()) + 1;
+    };
+    if (word.empty() || firstColumn(word) > std::size_t(ParsedLength))
+        return; // no count where the merge looks for it, so no entry either
+    excluded.takeCount(word);
+    excluded.listed = listed;
+    for (int i = 0; i < listed && !(word = geodesy::nexttok(pos, line)).empty(); ++i) {
+        if (firstColumn(word) + word.size() > std::size_t(ParsedLength)) {
+            excluded.unread.emplace_back(word);
+            continue;
+        }
+        double number = 0;
+        geodesy::numtok(word, number);
+        excluded.take(word, number);
+    }
+    while (!(word = geodesy::nexttok(pos, line)).empty())
+        excluded.beyond.emplace_back(word);
 }
 
 } // namespace
@@ -113,7 +140,7 @@ std::vector<int> unreadSatellites(const std::string& line, int excludedCount, co
 std::string satelliteList(const std::vector<std::string>& entries) {
     std::string list;
     for (const std::string& entry : entries)
-        list += (list.empty() ? "" : " ") + entry;
+        list += (list.empty() ? "" : " ") + geodesy::printable(entry);
     return list;
 }
 
@@ -207,19 +234,10 @@ ControlFileRead readControlFile(std::istream& in, mainmenu& form) {
     int databaseFlags[2];
     for (int& flag : databaseFlags)
         flag = geodesy::nint(geodesy::rdnumb(pos, values));
-    // The entries the merge reaches: those the line holds, up to its count.
+    const int countPos = pos;
+    const int listed = geodesy::nint(geodesy::rdnumb(pos, values));
     ExcludedEntries excluded;
-    excluded.takeCount(geodesy::nexttok(pos, values));
-    for (int i = 0; i < excluded.listed && pos > 0; ++i) {
-        const int start = geodesy::nextch(pos, values);
-        const double number = geodesy::rdnumb(pos, values);
-        if (pos > 0)
-            excluded.take(
-                std::string_view(values).substr(std::size_t(start - 1), std::size_t(pos - start)),
-                number);
-    }
-    for (std::string_view word; !(word = geodesy::nexttok(pos, values)).empty();)
-        excluded.beyond.emplace_back(word);
+    readExcluded(whole ? line : "", countPos, listed, excluded);
 
     std::vector<std::string> observations;
     for (long long i = 0; whole && i < read.stations; ++i) {

@@ -33,7 +33,8 @@ std::string plotFlagsLine(const int* plotFlags);
 std::vector<int> writeControlValues(std::ostream& out, const mainmenu& form);
 
 // The caption of the boxes that name excluded satellites the merge will not read, and
-// those satellites (or entries as written) as the boxes list them.
+// those satellites (or entries as written, a byte that cannot be printed shown as '?') as
+// the boxes list them.
 inline constexpr const char* UnreadSatellitesCaption =
     " WARNING: kolvane will not read every excluded satellite !!";
 std::string satelliteList(const std::vector<int>& satellites);
@@ -49,7 +50,10 @@ struct ExcludedEntries {
     int listed = 0;                       // the count as the job takes it
     std::vector<int> satellites;          // the satellites, in the order of the file
     std::vector<std::string> refused;     // the other entries as written, "(blank)" for none
+    std::vector<std::string> unread;      // entries of line 3 that do not end before column
+                                          // 132, which kolvane does not read
     std::vector<std::string> besideCount; // words after the count on its line in default.txt
+    std::vector<std::string> besideEntry; // words after the first on entry lines of default.txt
     std::vector<std::string> beyond;      // entries after those of its count: words of line 3,
                                           // or lines of default.txt before its next block
     // Takes the count as written (none when empty).
@@ -59,8 +63,9 @@ struct ExcludedEntries {
     // Takes one entry: its text as written and the number read from it (0 for a text
     // that is not a number).
     void take(std::string_view entry, double number);
-    // The count of entries the file holds up to its count.
-    long long named() const { return (long long)(satellites.size() + refused.size()); }
+    // The count of entries the file holds up to its count, and of those kolvane reads.
+    long long named() const { return read() + (long long)unread.size(); }
+    long long read() const { return (long long)(satellites.size() + refused.size()); }
     // Sets the form's excluded satellites to the first 36.
     void hold(mainmenu& form) const;
     // The satellites beyond the 36 the job holds.

@@ -6,6 +6,7 @@
 #include "soblet.h"
 #include "textfiles.h"
 
+#include "messages.h"
 #include "wapplication.h"
 #include "words.h"
 
@@ -37,14 +38,16 @@ void reportDefaultMissing(mainmenu& form) {
 }
 
 // Names the excluded satellites of a file that the job leaves out, one line of the box
-// each: words beside the count, entries that are not satellites, entries its count gives
-// that it does not hold, entries after those of its count, and satellites beyond the 36
-// that the job holds (the summary does not write them, so kolvane will not read them).
+// each: words beside the count, entries that are not satellites, words after the first on
+// entry lines, entries its count gives that it does not hold or that kolvane does not
+// read, entries after those of its count, and satellites beyond the 36 that the job holds
+// (the summary does not write them, so kolvane will not read them).
 void reportExcluded(mainmenu& form, const WString& path, const ExcludedEntries& excluded) {
     std::string text;
     auto add = [&text](const std::string& line) { text += (text.empty() ? "" : "\n") + line; };
+    const std::string count = geodesy::printable(excluded.count);
     if (excluded.countRefused())
-        add(path.str() + " gives " + excluded.count +
+        add(path.str() + " gives " + count +
             " as the count of excluded satellites, not a whole number of 0 or more: the job "
             "takes it as " +
             std::to_string(std::max(excluded.listed, 0)) + ".");
@@ -57,12 +60,23 @@ void reportExcluded(mainmenu& form, const WString& path, const ExcludedEntries& 
         add(path.str() + " names excluded satellites that are not satellite numbers from 1 to " +
             std::to_string(MaxSatelliteNumber) +
             ", the job leaves them out: " + satelliteList(excluded.refused) + ".");
-    if (excluded.listed > excluded.named())
-        add(path.str() + " gives " + excluded.count +
-            " as the count of excluded satellites and names " + std::to_string(excluded.named()) +
-            " of them.");
+    if (!excluded.besideEntry.empty())
+        add(path.str() +
+            " holds words after the first on lines of excluded satellites, the job leaves them "
+            "out: " +
+            satelliteList(excluded.besideEntry) + ".");
+    if (excluded.listed > excluded.named() || !excluded.unread.empty()) {
+        std::string line = path.str() + " gives " + count +
+                           " as the count of excluded satellites and names " +
+                           std::to_string(excluded.named()) + " of them";
+        if (!excluded.unread.empty())
+            line += ", of which kolvane reads " + std::to_string(excluded.read()) +
+                    ": it reads only entries that end before column 132 of line 3, not " +
+                    satelliteList(excluded.unread);
+        add(line + ".");
+    }
     if (!excluded.beyond.empty())
-        add(path.str() + " holds excluded satellites beyond its count of " + excluded.count +
+        add(path.str() + " holds excluded satellites beyond its count of " + count +
             ", the job leaves them out: " + satelliteList(excluded.beyond) + ".");
     const std::vector<int> unheld = excluded.unheld();
     if (!unheld.empty())
@@ -125,11 +139,11 @@ void mainmenu::readDefaultValues(std::istream& in) {
     for (int& flag : PlotFlags)
         flags >> flag;
     // The count alone on its line, taken as kolvane takes that of line 3, then one entry a
-    // line, its first word: the job holds the first 36 satellites, the rest are named to
-    // the user. The list ends at its count or at the next block, whichever comes first,
-    // so that no line of a block (those of C::QX begin with numbers) is taken for a
-    // satellite; entries between the count's and the block are named, blank lines there
-    // are none.
+    // line, its first word (the words after it are named): the job holds the first 36
+    // satellites, the rest are named to the user. The list ends at its count or at the
+    // next block, whichever comes first, so that no line of a block (those of C::QX begin
+    // with numbers) is taken for a satellite; entries between the count's and the block
+    // are named, blank lines there are none.
     ExcludedEntries excluded;
     std::istringstream countLine(nextLine(in));
     std::string count;
@@ -139,13 +153,16 @@ void mainmenu::readDefaultValues(std::istream& in) {
         excluded.besideCount.push_back(word);
     std::string line;
     for (long long i = 0; readLine(in, line) && line.compare(0, 3, "C::") != 0; ++i) {
+        std::istringstream words(line);
         std::string word;
-        std::istringstream(line) >> word;
+        words >> word;
         if (i >= excluded.listed) {
             if (!word.empty())
                 excluded.beyond.push_back(word);
             continue;
         }
+        for (std::string more; words >> more;)
+            excluded.besideEntry.push_back(more);
         double number = 0;
         if (!word.empty())
             geodesy::numtok(word, number);

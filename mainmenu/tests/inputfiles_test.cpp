@@ -107,17 +107,18 @@ struct UnreadCase {
     std::string line3;
     Ids excluded;
     std::string unread; // named by the box, none when empty
+    std::string read;   // the count kolvane reads of them
 };
 
 } // namespace
 
 // Excluded satellites from default.txt that kolvane will not read from the summary's
-// kolvane.big are named when it is written.
+// kolvane.big are named when it is written, and again when the file is read back.
 TEST_F(MainFormTest, SummaryNamesTheExcludedSatellitesKolvaneWillNotRead) {
     const UnreadCase cases[] = {
-        {"36 within the columns", "30 15", satellites(33, 68), ""},
+        {"36 within the columns", "30 15", satellites(33, 68), "", "36"},
         {"a wide interval and cut-off", "0.3333333333333333 0.3333333333333333", satellites(33, 68),
-         "60 61 62 63 64 65 66 67 68"},
+         "60 61 62 63 64 65 66 67 68", "27"},
     };
     for (const UnreadCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -147,6 +148,18 @@ TEST_F(MainFormTest, SummaryNamesTheExcludedSatellitesKolvaneWillNotRead) {
             EXPECT_EQ(lastBox().style, WMBOk);
         }
         EXPECT_EQ(formsShown(), std::vector<std::string>{"Input File Summary"});
+        WTestSeam::ClearShown();
+        chooseDirectory(out);
+        expectExcludedBox(c.unread.empty()
+                              ? ""
+                              : (out / "kolvane.big").string() +
+                                    " gives 36 as the count of excluded satellites and names 36 "
+                                    "of them, of which kolvane reads " +
+                                    c.read +
+                                    ": it reads only entries that end before column 132 of "
+                                    "line 3, not " +
+                                    c.unread + ".");
+        EXPECT_EQ(form->ExcludedCount, std::stoi(c.read));
     }
 }
 

@@ -131,7 +131,9 @@ TEST_F(MainFormTest, ExcludedSatellitesBeyondThoseTheJobHoldsAreNamed) {
          job + "3 5 7" + std::string(113, ' ') + "9" + files,
          {5, 7},
          out.string() +
-             "/kolvane.big gives 3 as the count of excluded satellites and names 2 of them."},
+             "/kolvane.big gives 3 as the count of excluded satellites and names 3 of them, of "
+             "which kolvane reads 2: it reads only entries that end before column 132 of line "
+             "3, not 9."},
     };
     for (const UnheldCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -155,18 +157,32 @@ namespace {
 struct EntryCase {
     std::string entry;
     int satellite;
+    std::string shown = {}; // as the box names it, when not as written
 };
 
 const EntryCase entryCases[] = {
-    {"G07", 0}, {"99", 0},  {"0", 0},   {"-5", 0}, {"13.6", 0}, {"73", 0},
-    {"", 0},    {"5.0", 5}, {"72", 72}, {"5", 5},  {"  5", 5},  {"1e1", 10},
+    {"G07", 0},
+    {"99", 0},
+    {"0", 0},
+    {"-5", 0},
+    {"13.6", 0},
+    {"73", 0},
+    {"", 0},
+    {"5.0", 5},
+    {"72", 72},
+    {"5", 5},
+    {"  5", 5},
+    {"1e1", 10},
+    // A terminal escape, and a letter of more than one byte.
+    {"\x1b[2J", 0, "?[2J"},
+    {"G\xc3\xa9", 0, "G??"},
 };
 
 } // namespace
 
 // An excluded entry that is not a whole satellite number from 1 to 72 is named as written
-// and left out: the count of the job holds only the satellites, and the summary writes no
-// other number for it.
+// (a byte that cannot be printed as "?") and left out: the count of the job holds only the
+// satellites, and the summary writes no other number for it.
 TEST_F(MainFormTest, ExcludedEntriesThatAreNotSatellitesAreNamedAndLeftOut) {
     const std::string qx = "C::QX\n\n\n\n\n\n\n\n\n\n\n\n\n\nigs05.atx\n";
     const std::string files = "\n/o/a.21o\n/o/b.21o\n/n/b.21n\n\n1 1 1 1 1 1 1\n";
@@ -176,14 +192,16 @@ TEST_F(MainFormTest, ExcludedEntriesThatAreNotSatellitesAreNamedAndLeftOut) {
         " names excluded satellites that are not satellite numbers from 1 to 72, the job "
         "leaves them out: ";
     for (const EntryCase& c : entryCases) {
-        SCOPED_TRACE("entry \"" + c.entry + "\"");
+        SCOPED_TRACE("entry \"" + (c.shown.empty() ? c.entry : c.shown) + "\"");
         const Ids held = c.satellite ? Ids{3, c.satellite, 9} : Ids{3, 9};
         const std::string written = c.satellite
                                         ? "   3  3" + std::string(c.satellite < 10 ? "  " : " ") +
                                               std::to_string(c.satellite) + "  9"
                                         : "   2  3  9";
         const std::string word =
-            c.entry.substr(std::min(c.entry.find_first_not_of(' '), c.entry.size()));
+            !c.shown.empty()
+                ? c.shown
+                : c.entry.substr(std::min(c.entry.find_first_not_of(' '), c.entry.size()));
         for (const bool big : {false, true}) {
             SCOPED_TRACE(big ? "kolvane.big" : "default.txt");
             fs::remove(out / "kolvane.big");
@@ -238,10 +256,24 @@ struct ListEndCase {
 
 // The excluded list ends at its count or at the next block of default.txt, whichever
 // comes first: no line of a block is taken as a satellite. What lies beside or beyond the
-// count, or the count missing entries, is named, and the summary writes only the
-// satellites kept.
+// count, words after the first on an entry line, an entry of line 3 that kolvane does not
+// read, or the count missing entries, is named, with bytes that cannot be printed as "?",
+// and the summary writes only the satellites kept.
 TEST_F(MainFormTest, ExcludedListEndsAtItsCountOrAtTheNextBlock) {
     const std::string files = "\n/o/a.21o\n/o/b.21o\n/n/b.21n\n\n1 1 1 1 1 1 1\n";
+    const std::string line3 = "30 15 2 0 1 1 ";
+    // The excluded entries of line 3 with blanks after them, so that the next word starts
+    // in that column.
+    auto toColumn = [&line3](std::string entries, std::size_t column) {
+        entries.resize(column - 1 - line3.size(), ' ');
+        return entries;
+    };
+    const std::string wordsAfterFirst =
+        " holds words after the first on lines of excluded satellites, the job leaves them out: ";
+    const std::string notSatellites = " names excluded satellites that are not satellite numbers "
+                                      "from 1 to 72, the job leaves them out: ";
+    const std::string beforeColumn132 =
+        ": it reads only entries that end before column 132 of line 3, not ";
     const ListEndCase cases[] = {
         {"count above the lines before the block",
          "4\n7\n8\n",
@@ -315,6 +347,81 @@ TEST_F(MainFormTest, ExcludedListEndsAtItsCountOrAtTheNextBlock) {
           "the job takes it as 0.",
           " holds excluded satellites beyond its count of two, the job leaves them out: 5 7."},
          "   0"},
+        // The job takes the first word of an entry line and names the others.
+        {"two satellites on an entry line",
+         "2\n7 8\n9\n",
+         "",
+         {7, 9},
+         {wordsAfterFirst + "8."},
+         "   2  7  9"},
+        {"a note after a tab on an entry line",
+         "2\n8\t# note\n9\n",
+         "",
+         {8, 9},
+         {wordsAfterFirst + "# note."},
+         "   2  8  9"},
+        {"a satellite after an entry that is not one",
+         "1\nG07 7\n",
+         "",
+         {},
+         {notSatellites + "G07.", wordsAfterFirst + "7."},
+         "   0"},
+        {"bytes that cannot be printed beside the count and an entry",
+         "1 \x1b[2J\n7 x\x7fy\n",
+         "",
+         {7},
+         {" holds words after the count of excluded satellites on its line, the job leaves "
+          "them out: ?[2J.",
+          wordsAfterFirst + "x?y."},
+         "   1  7"},
+        // kolvane reads an entry of line 3 that ends before column 132, as the job does.
+        {"an entry ending in column 131", "", toColumn("2 5", 131) + "7", {5, 7}, {}, "   2  5  7"},
+        {"an entry ending in column 132",
+         "",
+         toColumn("2 5", 132) + "7",
+         {5},
+         {" gives 2 as the count of excluded satellites and names 2 of them, of which kolvane "
+          "reads 1" +
+          beforeColumn132 + "7."},
+         "   1  5"},
+        {"an entry across column 132",
+         "",
+         toColumn("2 5", 131) + "17",
+         {5},
+         {" gives 2 as the count of excluded satellites and names 2 of them, of which kolvane "
+          "reads 1" +
+          beforeColumn132 + "17."},
+         "   1  5"},
+        {"count above the entries, one after column 132",
+         "",
+         toColumn("4 5 G07", 140) + "7",
+         {5},
+         {notSatellites + "G07.",
+          " gives 4 as the count of excluded satellites and names 3 of them, of which kolvane "
+          "reads 2" +
+              beforeColumn132 + "7."},
+         "   1  5"},
+        {"a word beyond the count after column 132",
+         "",
+         toColumn("1 5", 140) + "9",
+         {5},
+         {" holds excluded satellites beyond its count of 1, the job leaves them out: 9."},
+         "   1  5"},
+        // A tab separates no words of line 3.
+        {"a tab within an entry of kolvane.big",
+         "",
+         "2 5\t7 9",
+         {9},
+         {notSatellites + "5?7."},
+         "   1  9"},
+        {"a byte that cannot be printed in the count of kolvane.big",
+         "",
+         "2\x01 5 7",
+         {},
+         {" gives 2? as the count of excluded satellites, not a whole number of 0 or more: "
+          "the job takes it as 0.",
+          " holds excluded satellites beyond its count of 2?, the job leaves them out: 5 7."},
+         "   0"},
     };
     for (const ListEndCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -324,7 +431,7 @@ TEST_F(MainFormTest, ExcludedListEndsAtItsCountOrAtTheNextBlock) {
         fs::remove(out / "kolvane.big");
         write(program / "default.txt", shippedDefaults(defaults ? c.list : "  0\n"));
         if (!defaults)
-            write(out / "kolvane.big", "db\n\n30 15 2 0 1 1 " + c.big + files);
+            write(out / "kolvane.big", "db\n\n" + line3 + c.big + files);
         WTestSeam::ClearShown();
         chooseDirectory(out);
         EXPECT_EQ(Ids(form->ExcludedSatellites, form->ExcludedSatellites + form->ExcludedCount),

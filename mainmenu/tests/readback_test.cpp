@@ -377,8 +377,9 @@ TEST_F(ReadBackTest, ExcludedEntriesThatAreNotSatellitesAreLeftOutOfTheWrittenJo
 }
 
 // The merge runs what the summary writes as the job of the satellites the menu kept: none
-// of the lines of default.txt's C::QX block, and as many entries of a count that is not
-// whole as kolvane itself takes.
+// of the lines of default.txt's C::QX block, the first word of each entry line, as many
+// entries of a count that is not whole as kolvane itself takes, and of line 3 only the
+// entries that kolvane reads, which it names as the box does.
 TEST_F(ReadBackTest, ExcludedListTakesWhatTheMergeTakes) {
     if (std::string(KOLVANE_PROGRAM).empty())
         GTEST_SKIP() << "the merge program is not part of this build";
@@ -387,18 +388,38 @@ TEST_F(ReadBackTest, ExcludedListTakesWhatTheMergeTakes) {
         std::string list; // line 5 of the shipped default.txt and the lines after it
         std::string big;  // kolvane.big, when list is empty
         Ids excluded;
-        std::string line3; // of the job the merge is to run
+        std::string line3;           // of the job the merge is to run
+        std::string warning = {};    // of the merge on kolvane.big, in its summary
+        std::string satellites = {}; // the head of the database's satellites, from default.txt
     } cases[] = {
         {"default.txt count above the lines before its block",
          "4\n7\n8\n",
          "",
          {7, 8},
-         "30 15 2 0 1 1 2 7 8"},
+         "30 15 2 0 1 1 2 7 8",
+         "",
+         "TOTAL # SATELLITES: 18\r\n 1\r\n10\r\n"},
+        // 8, which the example job observes, stays in the database.
+        {"default.txt entry line of two satellites",
+         "2\n7 8\n9\n",
+         "",
+         {7, 9},
+         "30 15 2 0 1 1 2 7 9",
+         "",
+         "TOTAL # SATELLITES: 19\r\n 1\r\n 8\r\n10\r\n"},
         {"kolvane.big count 2.5",
          "",
          head + "30 15 2 0 1 1 2.5 8 72 7\n" + stations + "1 0 1 1 1 1 1\n",
          {8, 72, 7},
-         "30 15 2 0 1 1 3 8 72 7"},
+         "30 15 2 0 1 1 3 8 72 7",
+         "NOT A WHOLE NUMBER OF 0 OR MORE: TAKEN AS 3"},
+        {"kolvane.big entry ending in column 132",
+         "",
+         head + "30 15 2 0 1 1 2 5" + std::string(114, ' ') + "7\n" + stations + "1 0 1 1 1 1 1\n",
+         {5},
+         "30 15 2 0 1 1 1 5",
+         " WARNING: EXCLUDED SATELLITE 2 OF 2 ON LINE 3 IS \"7\".\r\n"
+         " WARNING: NOT ENDING BEFORE COLUMN 132: NOT READ."},
     };
     const fs::path dir = root / "job";
     for (const auto& c : cases) {
@@ -427,14 +448,11 @@ TEST_F(ReadBackTest, ExcludedListTakesWhatTheMergeTakes) {
         if (c.list.empty()) {
             // The warning stands within the echo of the control file, which runMerge drops.
             const auto asRead = runMerge("as-read", c.big);
-            EXPECT_NE(slurp(root / "as-read" / "kolvane.sum")
-                          .find("NOT A WHOLE NUMBER OF 0 OR MORE: TAKEN AS 3"),
-                      std::string::npos);
+            EXPECT_NE(slurp(root / "as-read" / "kolvane.sum").find(c.warning), std::string::npos);
             EXPECT_EQ(asRead.at("examplhd.dat"), asWritten.at("examplhd.dat"));
         } else {
             // PRN 1 of the run stays in: the block's line " 1" is no satellite of the list.
-            EXPECT_NE(asWritten.at("examplhd.dat").find("TOTAL # SATELLITES: 18\r\n 1\r\n10\r\n"),
-                      std::string::npos);
+            EXPECT_NE(asWritten.at("examplhd.dat").find(c.satellites), std::string::npos);
         }
         fs::remove_all(dir);
     }
