@@ -31,9 +31,6 @@ constexpr int HDRLEN = 80;                   // header lines are read as 80 char
 constexpr double VERS11 = 1.100000023841858; // 1.1 in single precision, widened
 constexpr double CLKDIST = 10.0;             // days: farthest clock record taken
 constexpr double WEEKSEC = 604800.0;
-// The clock epochs a set may have: GPS time from 1980-01-06 00:00 to the end of the last day
-// that a two-digit year names, 2077-12-31 (MJD).
-constexpr double TCLKFIRST = 44244.0, TCLKEND = 80034.0;
 
 // Lines of the file read so far: the line of a record's first line names a damaged set.
 int nline = 0;
@@ -140,7 +137,7 @@ int baddate(const double (&par)[NBCPAR], double t) {
     const double toe = par[BC_TOE - 1];
     if (!(toe >= 0 && toe < WEEKSEC))
         return BCBAD_TOE;
-    if (!(t >= TCLKFIRST && t < TCLKEND))
+    if (!(t >= MJDGPS0 && t < MJDRNXEND))
         return BCBAD_TCLK;
     return 0;
 }

@@ -4,6 +4,11 @@
 
 namespace geodesy {
 
+// The days of GPS time that the run counts (MJD): its start, 1980-01-06 00:00, and the end of
+// the last day that a two-digit RINEX 2 year names (00-77 are 2000-2077), 2077-12-31 24:00.
+inline constexpr int MJDGPS0 = 44244;
+inline constexpr int MJDRNXEND = 80034;
+
 // Year (two-digit years: below 78 -> 20xx, 78..99 -> 19xx), month, day -> MJD
 // (Gregorian calendar for every date; month and day are not tested). A day beyond the int
 // range gives the nearest end of that range, never a wrapped day.

@@ -33,8 +33,6 @@ void Lpsnam::reset() {
 
 namespace {
 
-constexpr int MJDGPS0 = 44244; // 6 January 1980, the start of GPS time
-
 // Status of the date year, month, day as the next entry after the day last (MJD) of a table
 // holding n dates; mjd receives its day.
 int lpsdate(const int ymd[3], int last, int n, int& mjd) {

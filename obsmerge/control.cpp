@@ -3,6 +3,7 @@
 #include <cmath>
 #include <tuple>
 
+#include "caltime.h"
 #include "datparse.h"
 #include "fixed.h"
 #include "fmtout.h"
@@ -19,18 +20,14 @@ namespace {
 constexpr int LUINP = LUTMP;
 constexpr int BUFLEN = 132;
 constexpr double MAXREC = 2147483647.0; // records of the epoch loop, a 32-bit count
-// The instants a start or stop may name: from the start of GPS time, 1980-01-06 00:00, to
-// the end of the last day a two-digit RINEX 2 epoch year names (00-77 are 2000-2077),
-// 2077-12-31 24:00, that is MJD 80034.0.
-constexpr int MJDFIRST = 44244;
-constexpr int MJDEND = 80034;
 
-// Whether MJD and fraction of day lie from MJDFIRST to MJDEND, to the nanosecond to which the
+// Whether MJD and fraction of day lie in GPS time as the run counts it, MJDGPS0 to MJDRNXEND
+// (the instants a start or stop may name), to the nanosecond to which the
 // date routines count (a time of day of 24:00 or 23:59:60 is the bound itself). The whole days
 // and the fraction are compared apart, so that a time a little past a bound counts as past it.
 bool inrun(int mjd, double frac) {
     constexpr double eps = 1.1574074074074077e-14; // 1 ns in days
-    return (double(mjd) - MJDFIRST) + frac >= -eps && (double(mjd) - MJDEND) + frac <= eps;
+    return (double(mjd) - MJDGPS0) + frac >= -eps && (double(mjd) - MJDRNXEND) + frac <= eps;
 }
 
 [[noreturn]] void readfault(int ios, int lu, std::string_view label) {
@@ -171,7 +168,7 @@ void rdinp(Control& ctl, PerSta<std::string>& rnxnam, PerSv<int>& svexcl,
     ctl.tstart = mjd1 + frac1;
     ctl.tstop = mjd2 + frac2;
     // Accepted, as the epoch loop then runs no epoch; the user is told why no record comes.
-    if (ctl.tstart > ctl.tstop + STOPTOL)
+    if (norecord(ctl))
         wrnmsg(LUSUM, "DATABASE START LIES AFTER ITS STOP, SO NO RECORD IS WRITTEN");
 
     std::string line3;

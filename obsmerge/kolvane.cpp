@@ -230,7 +230,7 @@ void startup(RunState& st) {
     }
     navdamage(st.ctl);
     // A span that runs no epoch needs no set: its warning is the control file's.
-    if (st.ctl.tstart <= st.ctl.tstop + STOPTOL)
+    if (!norecord(st.ctl))
         navspan(st.ctl);
 
     if (st.ctl.iprec == 0) {

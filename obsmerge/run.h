@@ -49,6 +49,12 @@ struct Control {
     std::string pname = std::string(64, ' ');
 };
 
+// Whether the span of the control values runs no epoch: the start lies after the stop by more
+// than the tolerance of the epoch loop.
+inline bool norecord(const Control& ctl) {
+    return ctl.tstart > ctl.tstop + STOPTOL;
+}
+
 template <class T> using PerSta = Table<T, MAXST>;
 template <class T> using PerSv = Table<T, MAXSV>;
 using StaVec = Table<double, MAXST, 3>;
