@@ -132,41 +132,51 @@ double tropdl(double tc, double p, double u, double lat, double h, double e) {
     return (z + b) / (se + (b / (z + b)) / (se + 0.015)) / f;
 }
 
-int clkstat(std::span<double> v, int n, double& mean, double& sigma) {
+int clkstat(std::span<const double> v, int n, double& mean, double& sigma, double& med) {
+    // The median is taken from a sorted copy, so that the sums run in slot order.
+    double w[MAXSV];
+    std::copy_n(v.begin(), n, w);
+    med = 0;
+    if (n > 0) {
+        sortd(w, MAXSV, n);
+        med = w[std::size_t((n + 1) / 2 - 1)];
+    }
+    // Only the estimates kept go into the sums: one far off would leave no digit of the others
+    // in a sum of squares it was taken out of again.
     double sum = 0, sum2 = 0;
+    int kept = 0;
     for (int k = 0; k < n; ++k) {
-        sum += v[std::size_t(k)];
-        sum2 += v[std::size_t(k)] * v[std::size_t(k)];
+        const double x = v[std::size_t(k)];
+        if (n > 1 && std::fabs(x - med) > MEDWIN)
+            continue;
+        sum += x;
+        sum2 += x * x;
+        ++kept;
     }
-    if (n > 1) {
-        sortd(v, MAXSV, n);
-        const double med = v[std::size_t((n + 1) / 2 - 1)];
-        const int nall = n;
-        for (int k = 0; k < nall; ++k) {
-            const double x = v[std::size_t(k)];
-            if (std::fabs(x - med) > MEDWIN) {
-                sum -= x;
-                sum2 -= x * x;
-                --n;
-            }
-        }
-    }
-    if (n <= 1)
-        return n;
-    mean = sum / n;
-    const double var = (sum2 - n * mean * mean) / (n - 1);
+    if (kept <= 1)
+        return kept;
+    mean = sum / kept;
+    const double var = (sum2 - kept * mean * mean) / (kept - 1);
     if (var < 0) {
         sigma = 0;
         std::string& s = work.line;
         s = "In phsres sigma bad: mean,sum2,knt";
         putexp(s, mean, 23, 15);
         putexp(s, sum2, 23, 15);
-        putint(s, n, 12);
+        putint(s, kept, 12);
         uwrite(LU_CONSOLE, s);
     } else {
         sigma = std::sqrt(var);
     }
-    return n;
+    return kept;
+}
+
+bool clkbad(double x, double mean, double sigma, double med) {
+    // A sigma of 0 is rounding of estimates that agree: only those the median test left out
+    // lie off them.
+    if (sigma > 0)
+        return std::fabs(x - mean) > NSIGMA * sigma;
+    return std::fabs(x - med) > MEDWIN;
 }
 
 void phsres(int nsta, const PerSta<int>& nsvsta, const SvSlots& svsta, const PerSta<int>& ststat,
@@ -252,13 +262,13 @@ void phsres(int nsta, const PerSta<int>& nsvsta, const SvSlots& svsta, const Per
             if (s >= 1 && s <= MAXSV && !missing(rclk(i, s, 1)))
                 v[n++] = rclk(i, s, 1);
         }
-        double mean = 0, sigma = 0;
-        if (clkstat(v, n, mean, sigma) <= 1)
+        double mean = 0, sigma = 0, med = 0;
+        if (clkstat({v, std::size_t(n)}, n, mean, sigma, med) <= 1)
             continue;
         for (int k = 1; k <= nslot; ++k) {
             const int s = svsta(k, i);
             if (s >= 1 && s <= MAXSV && !missing(rclk(i, s, 1)) &&
-                std::fabs(rclk(i, s, 1) - mean) > NSIGMA * sigma)
+                clkbad(rclk(i, s, 1), mean, sigma, med))
                 reject(i, s, phsobs, rngobs, phsaux, phscor, rngcor, elev, rclk);
         }
     }

@@ -50,10 +50,15 @@ double tropdl(double tc, double p, double u, double lat, double h, double e);
 // or below it the delay is infinite or beyond any real one.
 bool tropwarm(double tc);
 
-// Clock statistics of one station over its estimates v(1..n) (microseconds; v is sorted in
-// place): estimates more than 900 from the median (for an even count the lower middle
-// value) are left out. Returns the number of estimates kept; when above 1, mean and sigma
-// of those kept. A variance that rounding makes negative gives sigma 0 and a console line.
-int clkstat(std::span<double> v, int n, double& mean, double& sigma);
+// Clock statistics of one station over its estimates v(1..n) (microseconds, slot order):
+// estimates more than 900 from the median med (for an even count the lower middle value) are
+// left out, and take no share in the sums. Returns the number of estimates kept; when above 1,
+// mean and sigma of those kept. A variance that rounding makes negative gives sigma 0 and a
+// console line.
+int clkstat(std::span<const double> v, int n, double& mean, double& sigma, double& med);
+
+// Whether estimate x (microseconds) rejects its satellite: farther than 5 sigma from the mean,
+// or, where sigma is 0 (estimates that agree but for rounding), left out by the median test.
+bool clkbad(double x, double mean, double sigma, double med);
 
 } // namespace obsmerge

@@ -105,12 +105,15 @@ TEST(Clkstat, MedianWindowMeanAndSigma) {
         {{1, 2, 1000, 1001}, 2, 1.5, std::sqrt(0.5)},       // even count: lower middle value
         {{5}, 1, 0, 0},
         {{}, 0, 0, 0},
+        // One estimate of a damaged clock term far off: the others keep every digit.
+        {{-3.25, 1.02e11, 2.5, 0.75}, 3, 0, std::sqrt((3.25 * 3.25 + 2.5 * 2.5 + 0.75 * 0.75) / 2)},
+        {{1.02e11, 4.125, 4.125, 4.125}, 3, 4.125, 0},
     };
     for (const auto& c : cases) {
         double v[MAXSV] = {};
         std::copy(c.v.begin(), c.v.end(), v);
-        double mean = -1, sigma = -1;
-        const int n = clkstat(v, int(c.v.size()), mean, sigma);
+        double mean = -1, sigma = -1, med = 0;
+        const int n = clkstat(v, int(c.v.size()), mean, sigma, med);
         EXPECT_EQ(n, c.n) << c.v.size();
         if (n > 1) {
             EXPECT_NEAR(mean, c.mean, 1e-9);
@@ -122,9 +125,9 @@ TEST(Clkstat, MedianWindowMeanAndSigma) {
 // Three equal estimates of 0.1: rounding makes the variance negative.
 TEST(Clkstat, NegativeVarianceLine) {
     double v[MAXSV] = {0.1, 0.1, 0.1};
-    double mean = 0, sigma = -1;
+    double mean = 0, sigma = -1, med = 0;
     testing::internal::CaptureStdout();
-    EXPECT_EQ(clkstat(v, 3, mean, sigma), 3);
+    EXPECT_EQ(clkstat(v, 3, mean, sigma, med), 3);
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(sigma, 0.0);
     EXPECT_NE(mean, 0.1);
@@ -255,44 +258,51 @@ TEST(Phsres, NoL1CodeGivesNoCorrectedObservations) {
 }
 
 // A satellite whose clock estimate lies 1000 microseconds from the others is rejected:
-// missing values in its observations and results, its troposphere and residuals kept.
+// missing values in its observations and results, its troposphere and residuals kept. So is
+// one of a damaged clock term, 1e11 microseconds off, and it alone.
 TEST(Phsres, DisagreeingClockRejected) {
-    Scene clean, sc;
-    for (Scene* s : {&clean, &sc}) {
-        s->sat(1, 60, 0);
-        s->sat(2, 45, 90);
-        s->sat(5, 30, 200);
-        s->sat(9, 50, 300, s == &sc ? 1000.3 : 0.3);
-        s->run();
-    }
-    const RunState &r = *sc.st, &c = *clean.st;
-    for (int s : {1, 2, 5})
-        EXPECT_NEAR(r.rclk(1, s, 1), 0.3, 1.0) << s; // light time moves them 200 m
-    EXPECT_EQ(r.trop(1, 9), c.trop(1, 9));
-    for (int j = 1; j <= 2; ++j) {
-        EXPECT_EQ(r.phsobs(9, 1, j), missval);
-        EXPECT_EQ(r.rngobs(9, 1, j), missval);
-        EXPECT_EQ(r.phsaux(9, 1, j), missval);
-        EXPECT_EQ(r.phscor(9, 1, j), missval);
-        EXPECT_EQ(r.rngcor(9, 1, j), missval);
-        EXPECT_EQ(r.elev(1, 9, j), missval);
-        EXPECT_EQ(r.rclk(1, 9, j), missval);
-        EXPECT_EQ(r.phsrng(1, 9, j), c.phsrng(1, 9, j));
-        EXPECT_FALSE(miss(r.phsrng(1, 9, j)));
-        EXPECT_EQ(c.phsaux(9, 1, j), 0.0);
-        for (int s : {1, 2, 5}) {
-            EXPECT_FALSE(miss(r.phscor(s, 1, j))) << s;
-            EXPECT_FALSE(miss(r.rngcor(s, 1, j))) << s;
+    for (double off : {1000.3, 1e11}) {
+        SCOPED_TRACE(off);
+        Scene clean, sc;
+        for (Scene* s : {&clean, &sc}) {
+            s->sat(1, 60, 0);
+            s->sat(2, 45, 90);
+            s->sat(5, 30, 200);
+            s->sat(9, 50, 300, s == &sc ? off : 0.3);
+            s->run();
         }
+        const RunState &r = *sc.st, &c = *clean.st;
+        for (int s : {1, 2, 5})
+            EXPECT_NEAR(r.rclk(1, s, 1), 0.3, 1.0) << s; // light time moves them 200 m
+        EXPECT_EQ(r.trop(1, 9), c.trop(1, 9));
+        for (int j = 1; j <= 2; ++j) {
+            EXPECT_EQ(r.phsobs(9, 1, j), missval);
+            EXPECT_EQ(r.rngobs(9, 1, j), missval);
+            EXPECT_EQ(r.phsaux(9, 1, j), missval);
+            EXPECT_EQ(r.phscor(9, 1, j), missval);
+            EXPECT_EQ(r.rngcor(9, 1, j), missval);
+            EXPECT_EQ(r.elev(1, 9, j), missval);
+            EXPECT_EQ(r.rclk(1, 9, j), missval);
+            EXPECT_EQ(r.phsrng(1, 9, j), c.phsrng(1, 9, j));
+            EXPECT_FALSE(miss(r.phsrng(1, 9, j)));
+            EXPECT_EQ(c.phsaux(9, 1, j), 0.0);
+            for (int s : {1, 2, 5}) {
+                EXPECT_FALSE(miss(r.phscor(s, 1, j))) << s;
+                EXPECT_FALSE(miss(r.rngcor(s, 1, j))) << s;
+            }
+        }
+        for (int s : {1, 2, 5, 9})
+            EXPECT_FALSE(miss(c.rclk(1, s, 1))) << s;
+        for (int s : {1, 2, 5})
+            EXPECT_EQ(r.rclk(1, s, 1), c.rclk(1, s, 1)) << s;
     }
-    for (int s : {1, 2, 5, 9})
-        EXPECT_FALSE(miss(c.rclk(1, s, 1))) << s;
 }
 
 // The same satellite in three slots (R05 and E05 both read as 41) gives three equal
 // estimates. For a receiver clock whose estimate makes their variance round below zero:
-// sigma 0, the console line, and the satellite rejected, its estimate not exactly the mean.
-TEST(Phsres, NegativeVarianceRejectsEveryEstimateOffTheMean) {
+// sigma 0 and the console line, but estimates that agree reject nothing, though not one of
+// them is exactly the mean.
+TEST(Phsres, NegativeVarianceRejectsNoEstimateThatAgrees) {
     Scene sc;
     RunState& r = *sc.st;
     sc.sat(41, 60, 0);
@@ -305,9 +315,9 @@ TEST(Phsres, NegativeVarianceRejectsEveryEstimateOffTheMean) {
         r.nsvsta(1) = 1;
         sc.run();
         const double v = r.rclk(1, 41, 1);
-        double w[MAXSV] = {v, v, v}, mean = 0, sigma = -1;
+        double w[MAXSV] = {v, v, v}, mean = 0, sigma = -1, med = 0;
         testing::internal::CaptureStdout();
-        clkstat(w, 3, mean, sigma);
+        clkstat(w, 3, mean, sigma, med);
         const std::string line = testing::internal::GetCapturedStdout();
         if (line.empty() || mean == v)
             continue;
@@ -318,10 +328,10 @@ TEST(Phsres, NegativeVarianceRejectsEveryEstimateOffTheMean) {
         sc.run();
         EXPECT_EQ(testing::internal::GetCapturedStdout(), line);
         EXPECT_EQ(line.rfind("In phsres sigma bad: mean,sum2,knt ", 0), 0u) << line;
-        EXPECT_EQ(r.phsobs(41, 1, 1), missval);
-        EXPECT_EQ(r.rngobs(41, 1, 2), missval);
-        EXPECT_EQ(r.rclk(1, 41, 1), missval);
-        EXPECT_EQ(r.elev(1, 41, 1), missval);
+        EXPECT_EQ(r.rclk(1, 41, 1), v);
+        EXPECT_FALSE(miss(r.phsobs(41, 1, 1)));
+        EXPECT_FALSE(miss(r.rngobs(41, 1, 2)));
+        EXPECT_FALSE(miss(r.elev(1, 41, 1)));
     }
     EXPECT_EQ(found, 1) << "no clock among the candidates rounds below zero";
 }
