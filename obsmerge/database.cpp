@@ -68,21 +68,24 @@ std::string dbfile(std::string_view dbname, std::string_view suffix) {
     return fixed(name, 12);
 }
 
+void opendbs(int ludt, int luor, const std::string& dbname, int idtflg, int iorflg) {
+    if (idtflg == 1) {
+        dtname = dbfile(dbname, "dt.dat");
+        opendb(ludt, dtname, RECLDT);
+    }
+    if (iorflg == 1) {
+        orname = dbfile(dbname, "or.dat");
+        opendb(luor, orname, RECLOR);
+    }
+}
+
 void wrtdat(int ludt, int luor, int irec, double t, const SvSta2& phscor, const SvSta2& rngcor,
             SvSta2& phsaux, const Table<double, MAXST, MAXSV>& trop, const SvXyz& svxyz,
             const SvXyz& svvel, int nsta, int nsvep, const PerSv<int>& svep,
             const std::string& dbname, int idtflg, int iorflg, SvStaI& nobs, SvStaD& sumion,
             SvStaI& nion, SvStaD& ionlst, SvStaD& tionlst) {
-    if (irec == 1) {
-        if (idtflg == 1) {
-            dtname = dbfile(dbname, "dt.dat");
-            opendb(ludt, dtname, RECLDT);
-        }
-        if (iorflg == 1) {
-            orname = dbfile(dbname, "or.dat");
-            opendb(luor, orname, RECLOR);
-        }
-    }
+    if (irec == 1)
+        opendbs(ludt, luor, dbname, idtflg, iorflg);
 
     const EpochCal c = epochcal(t);
 

@@ -24,6 +24,11 @@ inline constexpr double IONRATMAX = 0.1;
 // suffix; a name of more than 6 characters loses the end of the suffix.
 std::string dbfile(std::string_view dbname, std::string_view suffix);
 
+// Creates the observation database ("dt.dat", on ludt) when idtflg is 1 and the orbit database
+// ("or.dat", on luor) when iorflg is 1, replacing the files of an earlier run; a file that does
+// not open ends the run.
+void opendbs(int ludt, int luor, const std::string& dbname, int idtflg, int iorflg);
+
 // One epoch of the databases. At irec 1 the observation database ("dt.dat", on ludt) is
 // opened when idtflg is 1 and the orbit database ("or.dat", on luor) when iorflg is 1; a
 // file that does not open ends the run. For every satellite of svep and station 1..nsta:

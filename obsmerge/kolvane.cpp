@@ -304,6 +304,10 @@ void eploop(RunState& st) {
 // End of the run: close the files, write the end-of-run files.
 [[noreturn]] void finish(RunState& st) {
     ttmsg(LUSUM, "FINISH READING DATA");
+    // A run that wrote no record (a start after the stop, no station at the first epoch) still
+    // replaces an earlier run's databases: they stand as files of no record.
+    if (!uisopen(LUTMP) && !uisopen(LUOR))
+        opendbs(LUTMP, LUOR, st.ctl.dbname, st.ctl.idtflg, st.ctl.iorflg);
     // The databases and plot files get their last records here.
     for (int lu = LUTMP; lu <= LUOBS0 + st.ctl.nsta; ++lu)
         closeout(lu);

@@ -226,32 +226,57 @@ TEST(NavigationTime, AFileOfSeveralWeeksGivesTheOrbitsOfTheJobsWeek) {
 }
 
 // A start after the stop runs no epoch: one warning says so, after the echo of its line, and
-// no navigation span is blamed; the run ends normally with files of no record.
+// no navigation span is blamed, also for a start 10 hours after the stop, where no set would
+// lie within 4 hours of the span. The run ends normally, and its databases replace those of an
+// earlier run in the directory as files of no record. So do those of a span after the end of
+// the observation files, which runs one epoch and writes no record.
 TEST(NavigationTime, AStartAfterTheStopIsToldAndTheFileIsNotBlamed) {
-    e2e::Job job;
-    e2e::copyExample(job);
-    job.write("kolvane.inp", "navt\n2021 1 1 1 59 30 2021 1 1 0 0 0\n30 15 2 0 1 1 0\n"
-                             "delf0010.21o\nwsra0010.21o\nbrdc0010.21n\n1 1 1 1 1 1 1\n");
-    const e2e::Result r = job.run();
-    EXPECT_EQ(r.status, 0);
-    const auto con = e2e::masked(r.console);
-    const auto sum = e2e::masked(job.read("kolvane.sum"));
-    const std::string told =
-        " WARNING: DATABASE START LIES AFTER ITS STOP, SO NO RECORD IS WRITTEN.";
-    for (const auto* text : {&con, &sum}) {
-        int n = 0;
-        for (const auto& l : *text) {
-            n += l == told;
-            EXPECT_EQ(l.find("NAVIGATION FILE"), std::string::npos) << l;
-            EXPECT_EQ(l.find("WARNING: FILE"), std::string::npos) << l;
+    const struct {
+        const char* startstop;
+        bool told;
+    } cases[] = {
+        {"2021 1 1 1 59 30 2021 1 1 0 0 0", true},
+        {"2021 1 1 12 0 0 2021 1 1 1 59 30", true},
+        {"2021 1 1 3 0 0 2021 1 1 4 0 0", false},
+    };
+    const std::string tail =
+        "\n30 15 2 0 1 1 0\ndelf0010.21o\nwsra0010.21o\nbrdc0010.21n\n1 1 1 1 1 1 1\n";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.startstop);
+        e2e::Job job;
+        e2e::copyExample(job);
+        job.write("kolvane.inp", "navt\n2021 1 1 0 0 0 2021 1 1 1 59 30" + tail);
+        ASSERT_EQ(job.run().status, 0);
+        ASSERT_FALSE(records(job.read("navtdt.dat")).empty());
+        ASSERT_FALSE(job.read("navtor.dat").empty());
+
+        job.write("kolvane.inp", "navt\n" + std::string(c.startstop) + tail);
+        const e2e::Result r = job.run();
+        EXPECT_EQ(r.status, 0);
+        const auto con = e2e::masked(r.console);
+        const auto sum = e2e::masked(job.read("kolvane.sum"));
+        const std::string told =
+            " WARNING: DATABASE START LIES AFTER ITS STOP, SO NO RECORD IS WRITTEN.";
+        for (const auto* text : {&con, &sum}) {
+            int n = 0;
+            for (const auto& l : *text) {
+                n += l == told;
+                EXPECT_EQ(l.find("NAVIGATION FILE"), std::string::npos) << l;
+                EXPECT_EQ(l.find("WARNING: FILE"), std::string::npos) << l;
+            }
+            EXPECT_EQ(n, c.told ? 1 : 0);
+            ASSERT_GE(text->size(), 2u);
         }
-        EXPECT_EQ(n, 1);
-        ASSERT_GE(text->size(), 2u);
+        const std::size_t at = e2e::indexOf(sum, c.startstop);
+        ASSERT_LT(at + 1, sum.size());
+        if (c.told) {
+            EXPECT_EQ(sum[at + 1], told);
+        }
+        EXPECT_EQ(sum.back(), " NORMAL TERMINATION AT MM/DD/YY HH:MM");
+        EXPECT_TRUE(job.exists("navthd.dat"));
+        for (const char* f : {"navtdt.dat", "navtor.dat"}) {
+            EXPECT_TRUE(job.exists(f)) << f;
+            EXPECT_EQ(job.read(f).size(), 0u) << f;
+        }
     }
-    const std::size_t at = e2e::indexOf(sum, "2021 1 1 1 59 30 2021 1 1 0 0 0");
-    ASSERT_LT(at + 1, sum.size());
-    EXPECT_EQ(sum[at + 1], told);
-    EXPECT_EQ(sum.back(), " NORMAL TERMINATION AT MM/DD/YY HH:MM");
-    EXPECT_TRUE(job.exists("navthd.dat"));
-    EXPECT_TRUE(records(job.read("navtdt.dat")).empty());
 }

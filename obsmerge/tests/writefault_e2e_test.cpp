@@ -20,6 +20,7 @@ struct Case {
     const char* plotflags; // elv cov phs clk pmr ion wln
     const char* file;      // the file that hits the limit first
     int lu;
+    const char* dbname = "exampl";
 };
 
 // Sizes of the files the run wrote (inputs and the control file left out).
@@ -49,12 +50,15 @@ TEST(WriteFaults, AFileNotWrittenWholeEndsTheRunWithTheWriteErrorLine) {
         {"plot file", "2021 1 1 0 0 0 2021 1 1 1 59 30", "0 0", "1 0 0 0 0 0 0", "elv.plt", 16},
         {"summary file", "2021 1 1 0 0 0 2021 1 1 1 59 30", "0 0", "0 0 0 0 0 0 0", "kolvane.sum",
          9},
+        // an escape in the database name is shown as ? in the write error line
+        {"observation database of a name with an escape", "2021 1 1 0 0 0 2021 1 1 1 59 30", "1 1",
+         "0 0 0 0 0 0 0", "ex\x1bmpldt.dat", 10, "ex\x1bmpl"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string inp = std::string("exampl\n") + c.startstop + "\n30 15 2 0 " + c.dbflags +
-                                " 0\ndelf0010.21o\nwsra0010.21o\nbrdc0010.21n\n" + c.plotflags +
-                                "\n";
+        const std::string inp = std::string(c.dbname) + "\n" + c.startstop + "\n30 15 2 0 " +
+                                c.dbflags + " 0\ndelf0010.21o\nwsra0010.21o\nbrdc0010.21n\n" +
+                                c.plotflags + "\n";
         e2e::Job normal;
         e2e::copyExample(normal);
         normal.write("kolvane.inp", inp);
@@ -78,9 +82,11 @@ TEST(WriteFaults, AFileNotWrittenWholeEndsTheRunWithTheWriteErrorLine) {
         EXPECT_EQ(r.status, 0);
         const auto con = e2e::lines(r.console);
         ASSERT_FALSE(con.empty());
+        std::string shown = c.file;
+        std::replace(shown.begin(), shown.end(), '\x1b', '?');
         char want[96];
         std::snprintf(want, sizeof want, " kolvane: write error, IOSTAT= 5020, LU=%3d, \"%s\"",
-                      c.lu, c.file);
+                      c.lu, shown.c_str());
         EXPECT_EQ(con.back(), want);
         EXPECT_EQ(r.console.find("TERMINATION"), std::string::npos);
         EXPECT_EQ(job.read("kolvane.sum").find("TERMINATION"), std::string::npos);
