@@ -54,8 +54,9 @@ struct ExcludedEntries {
                                           // 132, which kolvane does not read
     std::vector<std::string> besideCount; // words after the count on its line in default.txt
     std::vector<std::string> besideEntry; // words after the first on entry lines of default.txt
-    std::vector<std::string> beyond;      // entries after those of its count: words of line 3,
-                                          // or lines of default.txt before its next block
+    std::vector<std::string> beyond;      // words after the entries of its count: of line 3,
+                                          // or of the lines of default.txt before its next
+                                          // block
     // Takes the count as written (none when empty).
     void takeCount(std::string_view word);
     // A count that is not a whole number of 0 or more, which kolvane warns of.

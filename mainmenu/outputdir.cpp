@@ -142,8 +142,8 @@ void mainmenu::readDefaultValues(std::istream& in) {
     // line, its first word (the words after it are named): the job holds the first 36
     // satellites, the rest are named to the user. The list ends at its count or at the
     // next block, whichever comes first, so that no line of a block (those of C::QX begin
-    // with numbers) is taken for a satellite; entries between the count's and the block
-    // are named, blank lines there are none.
+    // with numbers) is taken for a satellite; every word of the lines between the count's
+    // entries and the block is named, blank lines there are none.
     ExcludedEntries excluded;
     std::istringstream countLine(nextLine(in));
     std::string count;
@@ -154,13 +154,13 @@ void mainmenu::readDefaultValues(std::istream& in) {
     std::string line;
     for (long long i = 0; readLine(in, line) && line.compare(0, 3, "C::") != 0; ++i) {
         std::istringstream words(line);
-        std::string word;
-        words >> word;
         if (i >= excluded.listed) {
-            if (!word.empty())
+            for (std::string word; words >> word;)
                 excluded.beyond.push_back(word);
             continue;
         }
+        std::string word;
+        words >> word;
         for (std::string more; words >> more;)
             excluded.besideEntry.push_back(more);
         double number = 0;
