@@ -88,6 +88,19 @@ int lastcol(std::string_view text, std::string_view token) {
     return firstcol(text, token) + int(token.size()) - 1;
 }
 
+// The next number of line 3 from pos, as rdnumb reads it (0 for a word that is none, and
+// when no word is left); a word that is no number is named, so that a value taken as 0 (a
+// cut-off at the horizon, a broadcast run) is never taken in silence.
+double rdword(int& pos, std::string_view buf, std::string_view name) {
+    const std::string_view word = nexttok(pos, buf);
+    double v = 0;
+    if (!word.empty() && !numtok(word, v)) {
+        wrnmsg(LUSUM, wrnquote(std::string(name) + " ON LINE 3 IS ", word));
+        wrnmsg(LUSUM, "NOT A NUMBER: TAKEN AS 0");
+    }
+    return v;
+}
+
 // The excluded satellites of line 3, from the whole line as read: the count is the token at
 // pos (the parse position after the orbit database flag) and has the value nexcl, as the
 // line buffer gives it. An entry is taken when it ends before the last column of the line
@@ -174,12 +187,12 @@ void rdinp(Control& ctl, PerSta<std::string>& rnxnam, PerSv<int>& svexcl,
     std::string line3;
     readbuf(buf, "INTERVAL,ETC.", &line3);
     int pos = 1;
-    const double interval = rdnumb(pos, buf);
-    ctl.elvcut = rdnumb(pos, buf);
-    ctl.nsta = nint(rdnumb(pos, buf));
-    ctl.iprec = nint(rdnumb(pos, buf));
-    ctl.idtflg = nint(rdnumb(pos, buf));
-    ctl.iorflg = nint(rdnumb(pos, buf));
+    const double interval = rdword(pos, buf, "DATABASE INTERVAL");
+    ctl.elvcut = rdword(pos, buf, "ELEVATION CUT-OFF");
+    ctl.nsta = nint(rdword(pos, buf, "STATION COUNT"));
+    ctl.iprec = nint(rdword(pos, buf, "PRECISE FLAG"));
+    ctl.idtflg = nint(rdword(pos, buf, "OBSERVATION DATABASE FLAG"));
+    ctl.iorflg = nint(rdword(pos, buf, "ORBIT DATABASE FLAG"));
     const int cpos = pos;
     const int nexcl = nint(rdnumb(pos, buf));
     rdexcl(line3, cpos, nexcl, svexcl);

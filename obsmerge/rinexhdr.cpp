@@ -32,6 +32,9 @@ void ObsHdr::reset() {
     rcvtyp.fill(std::string(60, ' '));
     phsfrq.fill(0);
     errflg.fill(0);
+    tepprv.fill(0);
+    lnprv.fill(0);
+    bckflg.fill(0);
 }
 
 namespace {
@@ -81,6 +84,26 @@ int version(int s, std::string_view line) {
     return 0;
 }
 
+// Names each of the types first..last of station s, just read, that cannot be a RINEX 2 type:
+// no value of it is taken, so a damaged "C1" costs the station its every range.
+void badtypes(int s, int first, int last) {
+    const int lu = LUOBS0 + s;
+    bool named = false;
+    for (int t = first; t <= last; ++t) {
+        const std::string& code = obshdr.obstyp(s, t);
+        if (rnxtype(code))
+            continue;
+        if (!named)
+            wrnfile(LUSUM, ufilename(lu));
+        named = true;
+        wrnmsg(LUSUM, wrnquote("OBSERVATION TYPE " + std::to_string(t) + " OF " +
+                                   std::to_string(obshdr.ntypes(s)) + " ON LINE " +
+                                   std::to_string(ureadcount(lu)) + " IS ",
+                               code));
+        wrnmsg(LUSUM, "NOT A RINEX 2 OBSERVATION TYPE: ITS VALUES ARE NOT TAKEN");
+    }
+}
+
 int types(int s, std::string_view line) {
     int& nt = obshdr.ntypes(s);
     const bool nocount = blankfld(fldtext(line, 1, 6));
@@ -106,6 +129,7 @@ int types(int s, std::string_view line) {
         }
         for (int j = 0; j < NSLOT && k0 + 1 + j <= MAXTYP; ++j)
             setfixed(obshdr.obstyp(s, k0 + 1 + j), fldtext(line, 11 + 6 * j, 2));
+        badtypes(s, k0 + 1, k0 + NSLOT < nt ? k0 + NSLOT : nt);
     }
     int& pf = obshdr.phsfrq(s);
     pf = 0;
@@ -238,6 +262,24 @@ int rdhdr(int lu, std::string& line) {
 
 } // namespace
 
+bool rnxtype(std::string_view code) {
+    if (code.size() != 2)
+        return false;
+    const char band = code[1];
+    switch (code[0]) {
+    case 'L':
+    case 'C':
+    case 'D':
+    case 'S':
+        return band == '1' || band == '2' || (band >= '5' && band <= '8');
+    case 'P':
+    case 'T':
+        return band == '1' || band == '2';
+    default:
+        return false;
+    }
+}
+
 void fopen(int n, const PerSta<std::string>& rnxnam, int lu0) {
     for (int s = 1; s <= n; ++s) {
         const int ios = uopen(lu0 + s, rnxnam(s), "OLD", "FORMATTED");
@@ -259,6 +301,9 @@ void hdrinit(int s) {
         setfixed(h.obstyp(s, t), "");
     for (int k = 1; k <= 4; ++k)
         h.errflg(k, s) = 0;
+    h.tepprv(s) = 0;
+    h.lnprv(s) = 0;
+    h.bckflg(s) = 0;
     for (int n = 1; n <= MAXSV; ++n) {
         h.wlfact(s, 1, n) = h.wlfact(s, 2, n) = -1;
         h.prnlst(s, n) = 0;

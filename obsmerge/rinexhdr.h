@@ -37,6 +37,11 @@ struct ObsHdr {
     Table<std::string, MAXST> rcvtyp;         // REC # / TYPE / VERS, 60 characters
     Table<int, MAXST> phsfrq;                 // 1 for an "L1" type plus 2 for an "L2" type
     Table<int, 4, MAXST> errflg;              // once-only flags of the epoch reader's warnings
+    // The epoch last read from the file (tday) and its line, 0 before the first; and whether
+    // an epoch that lies before the one read before it has been named (once per file).
+    Table<double, MAXST> tepprv;
+    Table<long, MAXST> lnprv;
+    Table<int, MAXST> bckflg;
 
     ObsHdr() { reset(); }
     // Back to the program-start state: numbers 0, texts blank.
@@ -60,12 +65,17 @@ void fopen(int n, const PerSta<std::string>& rnxnam, int lu0);
 // antneu. Returns when every header is read; a refused header ends the run.
 void rinex(int nsta, int lu0, const PerSta<std::string>& rnxnam, StaVec& staxyz, StaVec& antneu);
 
+// Whether a type code can be a RINEX 2 observation type: L, C, D or S of band 1, 2, 5, 6, 7
+// or 8, or P or T of band 1 or 2.
+bool rnxtype(std::string_view code);
+
 // Station s's entries of obshdr to their empty values (phsfrq excepted), nprn to 0.
 void hdrinit(int s);
 
 // Interprets one 80-column header line of station s: -1 when it ends the header, 0 when
 // it was handled or ignored, else the status of a field that did not read. A refused
-// version, type count or time system ends the run.
+// version, type count or time system ends the run. A type code that cannot be a RINEX 2
+// type is named with the file on unit LUOBS0 + s and its line there, and kept as written.
 int hdrline(int s, std::string_view line);
 
 } // namespace obsmerge

@@ -72,6 +72,26 @@ void warn(const Warning& w, int s, const PerSta<std::string>& rnxnam) {
     wrnmsg(LUSUM, "SKIPPING EPOCH");
 }
 
+// Epoch t of station s, read from line ln of its file: the first epoch of the file that lies
+// before the epoch read before it is named, with both lines, as the epochs behind the database
+// epoch that it brings are passed over (an epoch dated ahead, or files joined out of order).
+void backwards(int s, double t, long ln, const PerSta<std::string>& rnxnam) {
+    ObsHdr& h = obshdr;
+    if (h.bckflg(s) == 0 && h.lnprv(s) > 0 && t < h.tepprv(s)) {
+        h.bckflg(s) = 1;
+        wrnfile(LUSUM, rnxnam(s));
+        std::string& m = work.msgbuf;
+        m = "EPOCH ON LINE ";
+        m += std::to_string(ln);
+        m += " LIES BEFORE THE EPOCH ON LINE ";
+        m += std::to_string(h.lnprv(s));
+        wrnmsg(LUSUM, m);
+        wrnmsg(LUSUM, "EPOCHS BEHIND THE DATABASE EPOCH ARE PASSED OVER");
+    }
+    h.tepprv(s) = t;
+    h.lnprv(s) = ln;
+}
+
 struct EpochHead {
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, flag = 0;
     double sec = 0;
@@ -267,6 +287,8 @@ Got readepoch(int lu, const PerSta<std::string>& rnxnam, int s, int irec, PerSta
         }
     }
     tsta(s) = iymdmj(e.year, e.month, e.day) + hmsday(e.hour, e.minute, e.sec);
+    if (e.year != 0 || e.month != 0 || e.day != 0) // a blank line has no date to compare
+        backwards(s, tsta(s), ureadcount(lu) - (count > SVPERLINE ? 1 : 0), rnxnam);
 
     const int nt = obshdr.ntypes(s) < MAXTYP ? obshdr.ntypes(s) : MAXTYP;
     for (int t = 0; t < nt; ++t)

@@ -1,6 +1,7 @@
 // The control file: its echo, its values, and every fault with its lines and status.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <unistd.h>
@@ -181,6 +182,11 @@ class Rdinp : public ::testing::Test {
         geodesy::uclose(LUSUM);
         sum = job_.read("kolvane.sum");
     }
+    // A control file of one station whose line 3 is text, read afresh.
+    void line3(const std::string& text) {
+        svexcl.fill(0);
+        read("db\n2021 1 1 0 0 0 2021 1 1 1 0 0\n" + text + "\nx.21o\nn.21n\n0 0 0 0 0 0 0\n");
+    }
     e2e::Job job_;
     std::filesystem::path old_;
     Control ctl;
@@ -260,6 +266,15 @@ struct ExclCase {
     std::vector<std::string> warnings;
 };
 
+// Appends the lines of each text of texts (lines joined by a line feed) to out.
+void appendlines(std::vector<std::string>& out, const std::vector<std::string>& texts) {
+    for (const std::string& w : texts)
+        for (std::size_t a = 0, b; a <= w.size(); a = b + 1) {
+            b = std::min(w.find('\n', a), w.size());
+            out.push_back(w.substr(a, b - a));
+        }
+}
+
 // The warning lines, the word as the warning quotes it; a warning that quotes a word is
 // followed by the one that says what is wrong with it (lines joined by a line feed).
 std::string notsv(int i, int n, const std::string& word) {
@@ -336,8 +351,7 @@ const ExclCase exclCases[] = {
 TEST_F(Rdinp, ExcludedEntriesKolvaneCannotTakeAreNamed) {
     for (const ExclCase& c : exclCases) {
         SCOPED_TRACE(c.line3);
-        svexcl.fill(0);
-        read("db\n2021 1 1 0 0 0 2021 1 1 1 0 0\n" + c.line3 + "\nx.21o\nn.21n\n0 0 0 0 0 0 0\n");
+        line3(c.line3);
         std::set<int> excluded;
         for (int sv = 1; sv <= MAXSV; ++sv)
             if (svexcl(sv))
@@ -347,11 +361,7 @@ TEST_F(Rdinp, ExcludedEntriesKolvaneCannotTakeAreNamed) {
         echo.erase(echo.find_last_not_of(' ') + 1);
         std::vector<std::string> want = {"db      ", "2021 1 1 0 0 0 2021 1 1 1 0 0",
                                          geodesy::printable(echo)};
-        for (const std::string& w : c.warnings)
-            for (std::size_t a = 0, b; a <= w.size(); a = b + 1) {
-                b = std::min(w.find('\n', a), w.size());
-                want.push_back(w.substr(a, b - a));
-            }
+        appendlines(want, c.warnings);
         for (const char* f : {"x.21o", "n.21n"})
             want.push_back(rnx(f));
         want.push_back("0 0 0 0 0 0 0");
@@ -364,6 +374,79 @@ TEST_F(Rdinp, ExcludedEntriesKolvaneCannotTakeAreNamed) {
                 EXPECT_LE(line.size(), 80u) << line;
             }
         }
+    }
+}
+
+namespace {
+
+std::string nonumber(const std::string& name, const std::string& word) {
+    return " WARNING: " + name + " ON LINE 3 IS \"" + word +
+           "\".\n WARNING: NOT A NUMBER: TAKEN AS 0.";
+}
+
+struct WordCase {
+    std::string line3;
+    double elvcut;
+    int nsta, iprec, idtflg, iorflg;
+    std::vector<std::string> warnings;
+};
+
+const WordCase wordCases[] = {
+    {"30 ** 1 0 1 1 0", 0, 1, 0, 1, 1, {nonumber("ELEVATION CUT-OFF", "**")}},
+    {"30 15 1 x 1 1 0", 15, 1, 0, 1, 1, {nonumber("PRECISE FLAG", "x")}},
+    {"30 15 1 0 yes 1 0", 15, 1, 0, 0, 1, {nonumber("OBSERVATION DATABASE FLAG", "yes")}},
+    {"30;15$1 0 1 1.0.0 0", 15, 1, 0, 1, 0, {nonumber("ORBIT DATABASE FLAG", "1.0.0")}},
+    {"30 15 one 0 1 1 0", 15, 0, 0, 1, 1, {nonumber("STATION COUNT", "one")}},
+    // "nan" and "inf" are no numbers; a tab separates nothing, so two words are one
+    {"30 nan 1 inf 1 1 0",
+     0,
+     1,
+     0,
+     1,
+     1,
+     {nonumber("ELEVATION CUT-OFF", "nan"), nonumber("PRECISE FLAG", "inf")}},
+    {"30 15\t1 0 1 1 0", 0, 0, 1, 1, 0, {nonumber("ELEVATION CUT-OFF", "15?1")}},
+    // each word is named before what is wrong after the count
+    {"30 x 1 0 1 1 1 G07", 0, 1, 0, 1, 1, {nonumber("ELEVATION CUT-OFF", "x"), notsv(1, 1, "G07")}},
+    // quoted within the line, control bytes shown as '?'
+    {"30 \x1b[2J 1 0 1 1 0", 0, 1, 0, 1, 1, {nonumber("ELEVATION CUT-OFF", "?[2J")}},
+    {"30 15 1 0 1 " + std::string(100, 'f') + " 0",
+     15,
+     1,
+     0,
+     1,
+     0,
+     {nonumber("ORBIT DATABASE FLAG", std::string(31, 'f') + "...")}},
+    // numbers in every form, and a line that ends early, are taken without a word
+    {"3e1 +15.5 1.4 -0 0.6 1e0", 15.5, 1, 0, 1, 1, {}},
+    {"30 15 1", 15, 1, 0, 0, 0, {}},
+};
+
+} // namespace
+
+// A word of line 3 before the count that is no number reads as 0, and is named as written
+// after the echo of the line.
+TEST_F(Rdinp, WordsOfLineThreeThatAreNoNumberAreNamed) {
+    for (const WordCase& c : wordCases) {
+        SCOPED_TRACE(c.line3);
+        line3(c.line3);
+        EXPECT_EQ(ctl.nphr, 120);
+        EXPECT_EQ(ctl.elvcut, c.elvcut);
+        EXPECT_EQ(ctl.nsta, c.nsta);
+        EXPECT_EQ(ctl.iprec, c.iprec);
+        EXPECT_EQ(ctl.idtflg, c.idtflg);
+        EXPECT_EQ(ctl.iorflg, c.iorflg);
+        std::vector<std::string> want = {geodesy::printable(c.line3)};
+        appendlines(want, c.warnings);
+        auto got = e2e::lines(sum);
+        ASSERT_GT(got.size(), 5u + want.size());
+        EXPECT_EQ(std::vector<std::string>(got.begin() + 5, got.begin() + 5 + long(want.size())),
+                  want);
+        EXPECT_EQ(got[5 + want.size()], rnx("x.21o")); // the next line, RINEX or navigation
+        for (const std::string& line : got)
+            if (line.rfind(" WARNING: ", 0) == 0) {
+                EXPECT_LE(line.size(), 80u) << line;
+            }
     }
 }
 
@@ -638,5 +721,76 @@ TEST(ControlFile, ExcludedEntriesKolvaneCannotTakeAreNamedAndTheRunGoesOn) {
         auto want = before[k];
         want.erase(8);
         EXPECT_EQ(after[k], want);
+    }
+}
+
+// The example job with a word of line 3 before the count that is no number: the word is named
+// on the console and in the summary after the echo of the line, and the run takes it as 0, as
+// before: a cut-off at the horizon, a broadcast run, no orbit database, an interval refused.
+TEST(ControlFile, WordsOfLineThreeThatAreNoNumberAreNamedAndTakenAsZero) {
+    const std::vector<std::string> rows = {"  delf        2100       0.482        2084",
+                                           "  wsra        1950       0.577        1936"};
+    struct Case {
+        std::string line3;
+        std::vector<std::string> warnings;
+        std::vector<std::string> rows;  // of the station table; none when the run is refused
+        std::vector<std::string> files; // database files written
+        std::string also;               // a console line that tells the value taken
+    } cases[] = {
+        {"30 ** 2 0 1 1 0",
+         {" WARNING: ELEVATION CUT-OFF ON LINE 3 IS \"**\".",
+          " WARNING: NOT A NUMBER: TAKEN AS 0."},
+         {"  delf        2832       0.696        2813",
+          "  wsra        3028       1.367        2986"},
+         {"examplhd.dat", "exampldt.dat", "examplor.dat"},
+         ""},
+        {"30 15 2 x 1 1 0",
+         {" WARNING: PRECISE FLAG ON LINE 3 IS \"x\".", " WARNING: NOT A NUMBER: TAKEN AS 0."},
+         rows,
+         {"examplhd.dat", "exampldt.dat", "examplor.dat"},
+         " PRECISE EPHEMERIS FLAG IS OFF (= 0)"},
+        {"30 15 2 0 1 no 0",
+         {" WARNING: ORBIT DATABASE FLAG ON LINE 3 IS \"no\".",
+          " WARNING: NOT A NUMBER: TAKEN AS 0."},
+         rows,
+         {"examplhd.dat", "exampldt.dat"},
+         ""},
+        // a tab joins two numbers into one word, which is none: the interval is 0 and refused
+        {"30\t15 2 0 1 1 0",
+         {" WARNING: DATABASE INTERVAL ON LINE 3 IS \"30?15\".",
+          " WARNING: NOT A NUMBER: TAKEN AS 0.",
+          " ERROR: DATABASE INTERVAL=0.000 s IS NOT ABOVE ZERO."},
+         {},
+         {},
+         " TERMINATION WITH IOS=  124 AT MM/DD/YY HH:MM"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line3);
+        e2e::Job job;
+        e2e::copyExample(job);
+        job.write("kolvane.inp", "exampl\n2021 1 1 0 0 0 2021 1 1 1 59 30\n" + c.line3 +
+                                     "\ndelf0010.21o\nwsra0010.21o\nbrdc0010.21n\n1 1 1 1 1 1 1\n");
+        const e2e::Result r = job.run();
+        EXPECT_EQ(r.status, 0);
+        const auto con = e2e::masked(r.console);
+        ASSERT_GE(con.size(), c.warnings.size());
+        EXPECT_EQ(std::vector<std::string>(con.begin(), con.begin() + long(c.warnings.size())),
+                  c.warnings);
+        if (!c.also.empty()) {
+            EXPECT_LT(e2e::indexOf(con, c.also), con.size()) << c.also;
+        }
+        const auto sum = e2e::masked(job.read("kolvane.sum"));
+        const std::size_t echo = e2e::indexOf(sum, geodesy::printable(c.line3));
+        ASSERT_LT(echo + c.warnings.size(), sum.size());
+        EXPECT_EQ(std::vector<std::string>(sum.begin() + long(echo) + 1,
+                                           sum.begin() + long(echo + 1 + c.warnings.size())),
+                  c.warnings);
+        const std::size_t table = e2e::indexOf(sum, " Name       # Obs");
+        std::vector<std::string> got;
+        if (table + 2 < sum.size())
+            got = {sum[table + 1], sum[table + 2]};
+        EXPECT_EQ(got, c.rows);
+        for (const char* f : {"examplhd.dat", "exampldt.dat", "examplor.dat"})
+            EXPECT_EQ(job.exists(f), std::count(c.files.begin(), c.files.end(), f) == 1) << f;
     }
 }

@@ -1,6 +1,8 @@
 // RINEX observation headers read into the station header table, in process.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "rinex_rig.h"
 
 using obsmerge::obshdr;
@@ -359,4 +361,93 @@ TEST(RinexHeader, SystemLetterOtherThanGpsOrMixedWarnsFiveTimesAndGoesOn) {
     };
     EXPECT_EQ(r.warnings(), want); // "M" of the second file passes silently
     EXPECT_EQ(obshdr.ntypes(2), 7);
+}
+
+// The observation types of RINEX 2.10 and 2.11: phase, range (C/A and P) and Doppler by band,
+// signal strength, and the integrated Doppler of Transit.
+TEST(RinexHeader, TheTypesThatCanBeRinex2Types) {
+    const std::set<std::string> rinex2 = {
+        "L1", "L2", "L5", "L6", "L7", "L8", "C1", "C2", "C5", "C6", "C7", "C8", "P1", "P2",
+        "D1", "D2", "D5", "D6", "D7", "D8", "S1", "S2", "S5", "S6", "S7", "S8", "T1", "T2"};
+    int known = 0;
+    for (int a = 0; a < 256; ++a)
+        for (int b = 0; b < 256; ++b) {
+            const std::string code{char(a), char(b)};
+            EXPECT_EQ(obsmerge::rnxtype(code), rinex2.count(code) == 1) << a << " " << b;
+            known += obsmerge::rnxtype(code);
+        }
+    EXPECT_EQ(known, int(rinex2.size()));
+    for (const char* code : {"", "L", "L1 ", " L1"})
+        EXPECT_FALSE(obsmerge::rnxtype(code)) << code;
+}
+
+namespace {
+
+std::string hdrtext(const std::vector<std::string>& typelines) {
+    auto line = [](const std::string& d, const std::string& label) {
+        return geodesy::fixed(d, 60) + label + "\n";
+    };
+    std::string s =
+        line("     2.11           OBSERVATION DATA    G (GPS)", "RINEX VERSION / TYPE") +
+        line("TEST", "MARKER NAME");
+    for (const auto& t : typelines)
+        s += line(t, "# / TYPES OF OBSERV");
+    return s + line("", "END OF HEADER");
+}
+
+// The two warnings of type t of n on line ln, quoted as written.
+std::vector<std::string> badtype(int t, int n, int ln, const std::string& code) {
+    return {" WARNING: OBSERVATION TYPE " + std::to_string(t) + " OF " + std::to_string(n) +
+                " ON LINE " + std::to_string(ln) + " IS \"" + code + "\".",
+            " WARNING: NOT A RINEX 2 OBSERVATION TYPE: ITS VALUES ARE NOT TAKEN."};
+}
+
+} // namespace
+
+// A type code that cannot be a RINEX 2 type is named with the file and the header line; it is
+// kept as written, so the reading stays as it is: no value of it is taken.
+TEST(RinexHeader, TypesThatCannotBeRinex2TypesAreNamedWithTheirLine) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> typelines;
+        std::vector<std::string> codes; // as stored
+        std::vector<std::string> warnings;
+    } cases[] = {
+        {"C1 damaged",
+         {"     4    L1    **    L2    P2"},
+         {"L1", "**", "L2", "P2"},
+         badtype(2, 4, 3, "**")},
+        {"two on one line, one file line",
+         {"     5    l1    L2    C1    P9    ?\x1b"},
+         {"l1", "L2", "C1", "P9", "?\x1b"},
+         [] {
+             auto w = badtype(1, 5, 3, "l1");
+             for (const auto& x : badtype(4, 5, 3, "P9"))
+                 w.push_back(x);
+             for (const auto& x : badtype(5, 5, 3, "??"))
+                 w.push_back(x);
+             return w;
+         }()},
+        {"on the second line of twelve",
+         {"    12    C1    P2    D1    D2    S1    S2    C2    C5    D5",
+          "          L1    L3    S5"},
+         {"C1", "P2", "D1", "D2", "S1", "S2", "C2", "C5", "D5", "L1", "L3", "S5"},
+         badtype(11, 12, 4, "L3")},
+        {"a count of five with four codes",
+         {"     5    L1    L2    C1    P2"},
+         {"L1", "L2", "C1", "P2", "  "},
+         badtype(5, 5, 3, "  ")},
+        {"good types", {"     4    L1    C1    L2    P2"}, {"L1", "C1", "L2", "P2"}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        rig::Rig r;
+        r.headers({r.write("typs0920.05o", hdrtext(c.typelines))});
+        EXPECT_EQ(types(1), c.codes);
+        std::vector<std::string> want;
+        if (!c.warnings.empty())
+            want.push_back(" WARNING: FILE typs0920.05o.");
+        want.insert(want.end(), c.warnings.begin(), c.warnings.end());
+        EXPECT_EQ(r.warnings(), want);
+    }
 }

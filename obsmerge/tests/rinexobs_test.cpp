@@ -640,3 +640,78 @@ TEST(RinexEpochs, CarriageReturnsOfShortLinesReadAsBlanks) {
     EXPECT_EQ(r2.st->rngobs(4, 1, 1), missval);
     EXPECT_NEAR(r2.st->phsobs(4, 1, 1), 123.456, 1e-9);
 }
+
+namespace {
+
+// Epochs of satellites 5 and 12 at the given times, in file order.
+std::string epochs(const std::vector<double>& secs) {
+    std::string s;
+    for (double t : secs)
+        s += epoch4(t, {5, 12});
+    return s;
+}
+
+// The warning of the first epoch of a file that lies before the epoch read before it, at
+// line ln, with the line of that earlier epoch.
+std::vector<std::string> backwards(const std::string& file, int ln, int before) {
+    return {" WARNING: FILE " + file + ".",
+            " WARNING: EPOCH ON LINE " + std::to_string(ln) + " LIES BEFORE THE EPOCH ON LINE " +
+                std::to_string(before) + ".",
+            " WARNING: EPOCHS BEHIND THE DATABASE EPOCH ARE PASSED OVER."};
+}
+
+} // namespace
+
+// An epoch that lies before the one read before it is named once per file, with its line and
+// the earlier epoch's; what the station delivers stays as it is: the epochs that lie behind
+// the database epoch are passed over. Lines: a header of 5, three per epoch of 2 satellites.
+TEST(RinexEpochs, TheFirstEpochThatRunsBackwardsIsNamedOncePerFile) {
+    const std::vector<int> sv13 = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
+    struct Case {
+        const char* what;
+        std::string text; // after the header
+        int records;      // database epochs every 30 s from 0 h
+        const char* ststat;
+        std::vector<std::string> warnings;
+    } cases[] = {
+        // an epoch dated ahead (150 s for 60 s) is held; the real ones it passes are dropped
+        {"an epoch dated ahead", epochs({0, 30, 150, 90, 120, 180}), 7, "0011100",
+         backwards("back0920.05o", 15, 12)},
+        {"a file joined to itself twice", epochs({0, 30, 60, 0, 30, 60, 0, 30}), 4, "0002",
+         backwards("back0920.05o", 15, 12)},
+        {"an epoch written twice", epochs({0, 30, 30, 60}), 3, "000", {}},
+        {"0.2 s back", epochs({0, 30.2, 30, 60}), 3, "000", backwards("back0920.05o", 12, 9)},
+        // the line of the epoch line, not of its continuation line
+        {"epochs of 13 satellites", epoch4(0, {5}) + epoch4(60, sv13) + epoch4(30, sv13), 4, "0102",
+         backwards("back0920.05o", 23, 8)},
+        // an empty line reads as an epoch of no date: it is not compared
+        {"an empty line after an epoch dated ahead", epochs({0, 60}) + "\n" + epochs({30, 90}), 4,
+         "0100", backwards("back0920.05o", 13, 9)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        rig::Rig r;
+        r.headers({r.write("back0920.05o", header(T4) + c.text)});
+        EXPECT_EQ(run(r, every(30, c.records)), c.ststat);
+        EXPECT_EQ(r.warnings(), c.warnings);
+    }
+}
+
+// Each file is named on its own, once, and the stations' epochs stay their own.
+TEST(RinexEpochs, EachFileWhoseEpochsRunBackwardsIsNamed) {
+    rig::Rig r;
+    r.headers({r.write("ahed0920.05o", header(T4) + epochs({0, 30, 0, 30, 60})),
+               r.write("behd0920.05o", header(T4) + epochs({0, 30, 60, 30, 0, 60, 90}))});
+    std::string st1, st2;
+    for (double sec : every(30, 4)) {
+        r.epoch(t2005(sec));
+        st1 += char('0' + r.st->ststat(1));
+        st2 += char('0' + r.st->ststat(2));
+    }
+    EXPECT_EQ(st1, "0002");
+    EXPECT_EQ(st2, "0000");
+    std::vector<std::string> want = backwards("ahed0920.05o", 12, 9);
+    for (const auto& w : backwards("behd0920.05o", 15, 12))
+        want.push_back(w);
+    EXPECT_EQ(r.warnings(), want);
+}

@@ -1,0 +1,170 @@
+// The real kolvane on the example job with observation files whose epochs run backwards or
+// whose header holds a type that cannot be a RINEX 2 type: each is named with its file and
+// line, and what the run keeps of the files stays as it is.
+#include <gtest/gtest.h>
+
+#include "e2e.h"
+#include "fixed.h"
+
+namespace {
+
+const std::string INP = "exampl\n2021 1 1 0 0 0 2021 1 1 1 59 30\n30 15 2 0 1 1 0\n"
+                        "delf0010.21o\nwsra0010.21o\nbrdc0010.21n\n1 1 1 1 1 1 1\n";
+
+// Line number (from 1) of the first line of text that begins with prefix; 0 when none does.
+int lineOf(const std::string& text, const std::string& prefix) {
+    const auto l = e2e::lines(text);
+    return int(e2e::indexOf(l, prefix) == l.size() ? 0 : e2e::indexOf(l, prefix) + 1);
+}
+
+// text with its line n (from 1) replaced by the same line with from written to.
+std::string replaced(const std::string& text, int n, const std::string& from,
+                     const std::string& to) {
+    std::size_t at = 0;
+    for (int i = 1; i < n; ++i)
+        at = text.find('\n', at) + 1;
+    const std::size_t p = text.find(from, at);
+    EXPECT_LT(p, text.find('\n', at)) << from;
+    return text.substr(0, p) + to + text.substr(p + from.size());
+}
+
+// The two rows of the station table of the summary.
+std::vector<std::string> stationRows(const std::vector<std::string>& sum) {
+    const std::size_t t = e2e::indexOf(sum, " Name       # Obs");
+    if (t + 2 >= sum.size())
+        return {};
+    return {sum[t + 1], sum[t + 2]};
+}
+
+// The lines of v from the first that begins with first, count of them.
+std::vector<std::string> from(const std::vector<std::string>& v, const std::string& first,
+                              std::size_t count) {
+    const std::size_t i = e2e::indexOf(v, first);
+    if (i + count > v.size())
+        return {};
+    return std::vector<std::string>(v.begin() + long(i), v.begin() + long(i + count));
+}
+
+// The three warnings of the first epoch that runs backwards.
+std::vector<std::string> backwards(const std::string& file, int ln, int before) {
+    return {" WARNING: FILE " + file + ".",
+            " WARNING: EPOCH ON LINE " + std::to_string(ln) + " LIES BEFORE THE EPOCH ON LINE " +
+                std::to_string(before) + ".",
+            " WARNING: EPOCHS BEHIND THE DATABASE EPOCH ARE PASSED OVER."};
+}
+
+const std::vector<std::string> ROWS = {"  delf        2100       0.482        2084",
+                                       "  wsra        1950       0.577        1936"};
+
+} // namespace
+
+// One byte of an epoch line dates it an hour ahead (00:10 written 01:10): it is held until the
+// database epoch reaches it, and the hour of epochs read after it is passed over, as before;
+// the epoch after it is named, with the line of the one dated ahead. Hourly parts of a file
+// joined out of order are named likewise, where the run reads on to the earlier hour.
+TEST(BackwardsRun, EpochsThatRunBackwardsAreNamedAndTheRunKeepsWhatItKept) {
+    e2e::Job orig;
+    orig.copy(e2e::example("delf0010.21o"), "delf0010.21o");
+    const std::string delf = orig.read("delf0010.21o");
+    const int ahead = lineOf(delf, " 21  1  1  0 10  0.0000000");
+    const int after = lineOf(delf, " 21  1  1  0 10 30.0000000");
+    const int header = lineOf(delf, std::string(60, ' ') + "END OF HEADER");
+    const int hour1 = lineOf(delf, " 21  1  1  1  0  0.0000000");
+    ASSERT_TRUE(ahead > 0 && after > ahead && header > 0 && hour1 > header);
+    const auto l = e2e::lines(delf);
+    std::string head, first, second; // the header, the lines of 00:00-00:59:30 and of 01:00-
+    for (int i = 0; i < int(l.size()); ++i)
+        (i < header ? head : i < hour1 - 1 ? first : second) += l[std::size_t(i)] + "\n";
+    const std::string swapped = head + second + first;
+    const int last1 = lineOf(swapped, " 21  1  1  1 59 30.0000000");
+    const int first0 = lineOf(swapped, " 21  1  1  0  0  0.0000000");
+    ASSERT_TRUE(last1 > header && first0 > last1);
+
+    struct Case {
+        const char* what;
+        std::string delf, inp;
+        std::vector<std::string> warnings, rows;
+    } cases[] = {
+        {"an epoch dated an hour ahead",
+         replaced(delf, ahead, " 21  1  1  0 10", " 21  1  1  1 10"),
+         INP,
+         backwards("delf0010.21o", after, ahead),
+         {"  delf        1143       0.595        1126", ROWS[1]}},
+        {"hour 1 before hour 0, run to 02:59:30",
+         swapped,
+         replaced(INP, 2, "1 59 30", "2 59 30"),
+         backwards("delf0010.21o", first0, last1),
+         {"  delf        1133       0.477        1120", ROWS[1]}},
+        // the run ends at its stop before it reads hour 0 again: nothing runs backwards
+        {"hour 1 before hour 0, run to 01:59:30",
+         swapped,
+         INP,
+         {},
+         {"  delf        1133       0.477        1120", ROWS[1]}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        e2e::Job job;
+        e2e::copyExample(job);
+        job.write("delf0010.21o", c.delf);
+        job.write("kolvane.inp", c.inp);
+        const e2e::Result r = job.run();
+        EXPECT_EQ(r.status, 0);
+        const auto con = e2e::masked(r.console);
+        const auto sum = e2e::masked(job.read("kolvane.sum"));
+        // named in the epoch loop, on the console and in the summary
+        for (const auto* text : {&con, &sum}) {
+            std::vector<std::string> got;
+            for (std::size_t i = e2e::indexOf(*text, " START  READING DATA");
+                 i < e2e::indexOf(*text, " FINISH READING DATA"); ++i)
+                if ((*text)[i].rfind(" WARNING: ", 0) == 0 &&
+                    (*text)[i].rfind(" WARNING: NO ORBIT DATA", 0) != 0) // GLONASS
+                    got.push_back((*text)[i]);
+            EXPECT_EQ(got, c.warnings);
+        }
+        EXPECT_EQ(stationRows(sum), c.rows);
+        EXPECT_EQ(sum.back(), " NORMAL TERMINATION AT MM/DD/YY HH:MM");
+    }
+}
+
+// A type of "# / TYPES OF OBSERV" damaged from C1 to ** is named with the file and its line when
+// the headers are read; its values are still not taken, so a station without P1 values has no
+// L1 range and no observation, as before.
+TEST(BackwardsRun, ATypeThatCannotBeARinex2TypeIsNamedAndTheStationKeepsWhatItKept) {
+    struct Case {
+        const char* file;
+        std::vector<std::string> rows;
+    } cases[] = {
+        {"wsra0010.21o", {ROWS[0], "  wsra           0        ...            0"}},
+        // delf's L1 ranges come from P1 where it has them: it keeps every observation
+        {"delf0010.21o", ROWS},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        e2e::Job job;
+        e2e::copyExample(job);
+        const std::string text = job.read(c.file);
+        const int ln = lineOf(text, "     7    L1    L2    C1");
+        ASSERT_GT(ln, 0);
+        job.write(c.file, replaced(text, ln, "C1", "**"));
+        job.write("kolvane.inp", INP);
+        const e2e::Result r = job.run();
+        const std::vector<std::string> warnings = {
+            std::string(" WARNING: FILE ") + c.file + ".",
+            " WARNING: OBSERVATION TYPE 3 OF 7 ON LINE " + std::to_string(ln) + " IS \"**\".",
+            " WARNING: NOT A RINEX 2 OBSERVATION TYPE: ITS VALUES ARE NOT TAKEN."};
+        const auto con = e2e::masked(r.console);
+        const std::size_t h = e2e::indexOf(con, " READING RINEX OBSERVATION FILE HEADERS");
+        ASSERT_LT(h + 4, con.size());
+        EXPECT_EQ(std::vector<std::string>(con.begin() + long(h) + 1, con.begin() + long(h) + 4),
+                  warnings);
+        EXPECT_EQ(con[h + 4].rfind(" INITIALIZE STATION INFO", 0), 0u) << con[h + 4];
+        // in the summary after the file's line
+        const auto sum = e2e::masked(job.read("kolvane.sum"));
+        auto want = warnings;
+        want.insert(want.begin(), "     " + geodesy::fixed(c.file, 64));
+        EXPECT_EQ(from(sum, "     " + std::string(c.file), 4), want);
+        EXPECT_EQ(stationRows(sum), c.rows);
+        EXPECT_EQ(sum.back(), " NORMAL TERMINATION AT MM/DD/YY HH:MM");
+    }
+}
