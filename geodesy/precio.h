@@ -13,6 +13,11 @@ namespace geodesy {
 // tested as the header gives them, before any normalisation could hold them at that range.
 int setspan(double interval);
 
+// Decodes an SP3 satellite id (3 characters): G n, R n + 100, E n + 1000 into sv; a blank
+// letter is GPS in the forms without version letter and version a (code). Returns 0,
+// PEPH_BADSYSTEM for another letter, or the status of a number that cannot be read.
+int sp3id(std::string_view id3, int code, int& sv);
+
 // Unformatted form: the probe record (an 80-character text, three integers, three
 // doubles) that tells the form.
 int unfprobe(int lu);

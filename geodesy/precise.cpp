@@ -75,15 +75,16 @@ int rdearly(int lu) {
     peph.nepoch = 0;
     for (;;) {
         int y, mo, d, h, mi;
-        double sec, v;
+        double sec;
         if (ureadtext(lu, l) != 0 || fldint(l, 5, 4, y) != 0 || fldint(l, 9, 3, mo) != 0 ||
             fldint(l, 12, 3, d) != 0 || fldint(l, 15, 3, h) != 0 || fldint(l, 18, 3, mi) != 0 ||
             fldreal(l, 21, 6, 0, sec) != 0)
             break;
+        // A position that cannot be read is no value of its satellite there (inteph),
+        // not the end of the file.
         bool whole = true;
         for (int i = 1; i <= peph.nsv && whole; ++i)
-            whole = ureadtext(lu, l) == 0 && fldreal(l, 6, 13, 5, v) == 0 &&
-                    fldreal(l, 19, 13, 5, v) == 0 && fldreal(l, 32, 13, 5, v) == 0;
+            whole = ureadtext(lu, l) == 0;
         if (!whole)
             break;
         peph.mjd2 = iymdmj(y, mo, d);
@@ -96,27 +97,6 @@ int rdearly(int lu) {
     ureadtext(lu, l);
     ureadtext(lu, l);
     return 0;
-}
-
-// Decodes an SP3 satellite id: G n, R n + 100, E n + 1000; a blank letter is GPS in the
-// forms without version letter and version a.
-int sp3id(std::string_view id3, int code, int& sv) {
-    const std::string id = fixed(id3, 3);
-    const bool blankgps = code == PEPH_SP3NOVER || code == PEPH_SP3AP || code == PEPH_SP3AV;
-    int base;
-    if (id[0] == 'G' || (id[0] == ' ' && blankgps))
-        base = 0;
-    else if (id[0] == 'R')
-        base = 100;
-    else if (id[0] == 'E')
-        base = 1000;
-    else
-        return PEPH_BADSYSTEM;
-    int n = 0;
-    const int ios = fldint(id, 2, 2, n);
-    if (ios == 0)
-        sv = n + base;
-    return ios;
 }
 
 // SP3 header: dispatched line by line up to the first epoch line, then the unit is
@@ -198,6 +178,25 @@ bool inmjd(int mjd, double frac) {
 
 } // namespace
 
+int sp3id(std::string_view id3, int code, int& sv) {
+    const std::string id = fixed(id3, 3);
+    const bool blankgps = code == PEPH_SP3NOVER || code == PEPH_SP3AP || code == PEPH_SP3AV;
+    int base;
+    if (id[0] == 'G' || (id[0] == ' ' && blankgps))
+        base = 0;
+    else if (id[0] == 'R')
+        base = 100;
+    else if (id[0] == 'E')
+        base = 1000;
+    else
+        return PEPH_BADSYSTEM;
+    int n = 0;
+    const int ios = fldint(id, 2, 2, n);
+    if (ios == 0)
+        sv = n + base;
+    return ios;
+}
+
 int setspan(double interval) {
     const double rate = 1.0 / interval;
     if (!(interval > 0 && interval <= 86400.0 && std::isfinite(rate)))
@@ -216,6 +215,8 @@ int ieph(int lu, std::string_view name, int& code) {
         peph.filpos(i) = i;
     pephbuf.iend = 0;
     pephbuf.eofat = 0;
+    pephbuf.held = 0;
+    pephbuf.lastplace = 0;
     setfixed(peph.frame, "J2000");
     getcel(peph.frame);
     setfixed(peph.frame, "");

@@ -161,15 +161,33 @@ int rdunfepoch(int lu, int w) {
         if (peph.filpos(s) > last)
             last = peph.filpos(s);
     const int ios = getrec(lu, epbuf, sizeof epbuf, std::size_t(last) * v * 8, got);
-    if (ios != 0 || w < 1)
-        return ios;
-    for (int s = 1; s <= peph.nsv; ++s)
+    if ((ios != 0 && ios != IOS_SHORTREC) || w < 1)
+        return ios == IOS_SHORTREC ? 0 : ios;
+    const int rec = int(ureadcount(lu));
+    pephbuf.epkind(w) = pephbuf.epline(w) = pephbuf.epsv(w) = 0;
+    // A record too short for its values is a damaged epoch; the next record is whole again.
+    if (ios == IOS_SHORTREC) {
+        pephbuf.epkind(w) = PEPH_EPSHORT;
+        pephbuf.epline(w) = rec;
+    }
+    for (int s = 1; s <= peph.nsv; ++s) {
+        pephbuf.svkind(w, s) = pephbuf.svline(w, s) = 0;
+        bool zero = true;
         for (int c = 1; c <= v; ++c) {
             // The record is raw bytes: reassemble each little-endian double.
             const auto* b = reinterpret_cast<const unsigned char*>(
                 epbuf + std::size_t(peph.filpos(s) - 1) * v + (c - 1));
-            pephbuf.slot(w, c, s) = getr8(b);
+            double& x = pephbuf.slot(w, c, s);
+            x = ios == 0 ? getr8(b) : 0.0;
+            if (c <= 3 && x != 0)
+                zero = false;
         }
+        // A position of 0, 0, 0 marks it absent.
+        if (ios == 0 && zero) {
+            pephbuf.svkind(w, s) = PEPH_SVZERO;
+            pephbuf.svline(w, s) = rec;
+        }
+    }
     return 0;
 }
 

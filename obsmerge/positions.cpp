@@ -1,6 +1,7 @@
 #include "positions.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 #include "bcorbit.h"
@@ -48,6 +49,58 @@ void shortprec(const std::string& pname) {
     msgbuf += std::to_string(peph.nepoch);
     msgbuf += " EPOCHS OF ITS HEADER";
     wrnmsg(LUSUM, msgbuf);
+}
+
+// The epoch (tday) of the place-th epoch of the precise file, in its time scale.
+double placetime(int place) {
+    return peph.mjd1 + peph.fmjd1 + (place - 1) / peph.rate / 86400.0;
+}
+
+// What keeps the window of the precise file from giving a satellite its orbit, on warnings
+// that name the file, the line (the record of the unformatted form) and what it holds, and
+// what the run gives there: a fault of an epoch once per run, the first met; an absent or
+// unreadable position once per satellite, its first. The satellite has no orbit there.
+void precfault(int prn, const std::string& pname, int nweph) {
+    const PephFault& e = pephbuf.epfault;
+    const PephFault& v = pephbuf.svfault;
+    const bool epoch = e.kind != PEPH_OK && !pephbuf.eptold;
+    const bool value = v.kind != PEPH_OK && pephbuf.svtold(v.sv) == 0;
+    if (!epoch && !value)
+        return;
+    wrnfile(LUSUM, pname);
+    const std::string line = nweph == PEPH_UNFORMATTED ? "RECORD " : "LINE ";
+    if (epoch) {
+        pephbuf.eptold = true;
+        const std::string at = datetime(placetime(e.place));
+        const std::string n = std::to_string(e.line);
+        std::string msgbuf;
+        if (e.kind == PEPH_EPMISS) {
+            msgbuf = "EPOCH LINE " + n + " IS NOT " + at + " OF ITS PLACE";
+        } else if (e.kind == PEPH_EPORDER) {
+            msgbuf = "EPOCH LINE " + n + " OF " + at + " COMES BEFORE EARLIER ONES";
+        } else if (e.kind == PEPH_EPNAME) {
+            const int sv = std::abs(peph.svlist(e.sv));
+            msgbuf = line + n + " IS NOT THE LINE OF ";
+            msgbuf += sv > 1000 ? 'E' : sv > 100 ? 'R' : 'G';
+            putintz(msgbuf, sv % 100, 2, 2);
+            msgbuf += " AT " + at;
+        } else if (e.kind == PEPH_EPSTRAY) {
+            msgbuf = line + n + " IS A LINE TOO MANY AFTER THE EPOCH " + at;
+        } else {
+            msgbuf = line + n + " IS TOO SHORT FOR THE EPOCH " + at;
+        }
+        wrnmsg(LUSUM, msgbuf);
+        wrnmsg(LUSUM, "NO PRECISE ORBIT WHERE THE INTERPOLATION NEEDS THAT EPOCH");
+    }
+    if (value) {
+        pephbuf.svtold(v.sv) = 1;
+        std::string sv = "PRN";
+        putintz(sv, prn, 2, 2);
+        wrnmsg(LUSUM, line + std::to_string(v.line) + ": THE POSITION OF " + sv + " AT " +
+                          datetime(placetime(v.place)) +
+                          (v.kind == PEPH_SVZERO ? " IS ABSENT" : " IS NO NUMBER"));
+        wrnmsg(LUSUM, sv + " HAS NO PRECISE ORBIT WHERE THE INTERPOLATION NEEDS IT");
+    }
 }
 
 // The navigation file and the satellite on two warnings, once per satellite and file read:
@@ -112,6 +165,14 @@ void svpos(int iprec, int nsvep, const PerSv<int>& svep, double t, int lu, const
         const int mjd = int(std::trunc(t));
         PephVec x;
         const int ios = inteph(0, mjd, t - mjd, lu, pname, nweph, prn, x);
+        // No value across a missing or damaged epoch or an absent position: no orbit at
+        // this epoch, as at the end of a short file; the satellite stays included.
+        if (ios == PEPH_NOVAL) {
+            precfault(prn, pname, nweph);
+            for (int i = 1; i <= 3; ++i)
+                svxyz(prn, i) = svvel(prn, i) = 0;
+            continue;
+        }
         if (ios == 0 || ios == IOS_EOF) {
             const Vec3 xs{1000.0 * x(1), 1000.0 * x(2), 1000.0 * x(3)};
             const Vec3 vs{1000.0 * x(4), 1000.0 * x(5), 1000.0 * x(6)};

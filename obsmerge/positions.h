@@ -19,7 +19,11 @@ double tsecwk(double t);
 // orbit, or whose orbit is not finite, gets a warning and svexcl set; any other precise
 // failure ends the run. A precise file that ends before an epoch the interpolation needs
 // at t (it holds fewer epochs than its header gives) gives zero positions and, once per
-// run, warnings saying how many epochs it holds. In a broadcast run an epoch more than
+// run, warnings saying how many epochs it holds. An epoch the precise file lacks or holds
+// damaged, or a position it gives as absent or that cannot be read, gives a zero position and
+// velocity at every epoch whose interpolation needs it, with warnings naming the file and the
+// line: the first such epoch once per run, the first such position of each satellite once.
+// In a broadcast run an epoch more than
 // BCREACH from the reference time of every set of a satellite gives it a zero position and
 // velocity there and, once per satellite, warnings naming the navigation file and the epoch.
 void svpos(int iprec, int nsvep, const PerSv<int>& svep, double t, int lu, const std::string& pname,

@@ -16,19 +16,6 @@ using namespace prectest;
 
 namespace {
 
-// Epoch number T (1 = first epoch) as MJD and fraction of the open file.
-void at(double t, int& mjd, double& fmjd) {
-    mjd = peph.mjd1;
-    fmjd = peph.fmjd1 + (t - 1.0) / peph.rate / 86400.0;
-}
-
-int interp(const std::string& path, int& code, int sv, double t, PephVec& x, int mode = 0) {
-    int mjd;
-    double f;
-    at(t, mjd, f);
-    return inteph(mode, mjd, f, LU, path, code, sv, x);
-}
-
 int gpsnum(const std::string& id) {
     return std::stoi(id.substr(1));
 }
@@ -177,7 +164,12 @@ struct PolyFile {
         l.push_back("+    2   G01G02  0  0  0  0  0  0  0  0  0  0  0  0  0  0  0");
         l.push_back("++         2  2  0  0  0  0  0  0  0  0  0  0  0  0  0  0  0");
         for (int e = 1; e <= nepoch; ++e) {
-            l.push_back("*  2021  1  1  0  0  0.00000000");
+            // The epoch's time on the day from 00:00 (the files here span less than a day).
+            const double sec = (e - 1) * interval;
+            char ep[64];
+            std::snprintf(ep, sizeof ep, "*  2021  1  1 %2d %2d %11.8f", int(sec / 3600),
+                          int(sec / 60) % 60, std::fmod(sec, 60.0));
+            l.push_back(ep);
             for (int s = 1; s <= 2; ++s)
                 l.push_back("PG0" + std::to_string(s) + fmt(f(1, e) * s, 14, 6) +
                             fmt(f(2, e), 14, 6) + fmt(f(3, e), 14, 6) + "      0.000000");

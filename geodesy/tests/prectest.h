@@ -57,6 +57,21 @@ inline void fresh() {
     geodesy::lpstab.reset();
 }
 
+// Epoch number T (1 = first epoch) as MJD and fraction of the open file.
+inline void at(double t, int& mjd, double& fmjd) {
+    mjd = geodesy::peph.mjd1;
+    fmjd = geodesy::peph.fmjd1 + (t - 1.0) / geodesy::peph.rate / 86400.0;
+}
+
+// inteph at epoch number T of the file that ieph opened from path.
+inline int interp(const std::string& path, int& code, int sv, double t, geodesy::PephVec& x,
+                  int mode = 0) {
+    int mjd;
+    double f;
+    at(t, mjd, f);
+    return geodesy::inteph(mode, mjd, f, LU, path, code, sv, x);
+}
+
 // Positions (km) of an SP3 file by epoch (from 1) and satellite id ("G01"), read with
 // plain string conversions.
 struct Sp3Pos {
@@ -93,6 +108,7 @@ struct UnfFile {
     double firsttime[3] = {0, 0, 0};
     double interval = 900;
     int nepoch = 12;
+    int shortepoch = 0; // the epoch whose record lacks its last value (0: none)
     // value (file units) of component c of the file's satellite i at epoch e (all from 1)
     std::function<double(int e, int i, int c)> value = [](int e, int i, int c) {
         return 1000.0 * i + 100.0 * c + 2.5 * e + 0.125 * e * e;
@@ -165,6 +181,8 @@ inline void writeunf(const std::string& path, const UnfFile& f) {
         for (std::size_t i = 1; i <= f.names.size(); ++i)
             for (int c = 1; c <= f.nval; ++c)
                 put8(r, f.value(e, int(i), c));
+        if (e == f.shortepoch)
+            r.resize(r.size() - 8);
         putrec(out, r);
     }
 }

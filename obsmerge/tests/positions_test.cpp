@@ -241,6 +241,52 @@ TEST(Svpos, NonFinitePositionIsNoOrbit) {
     }
 }
 
+// A precise file without its 01:00 epoch and with the position of PRN07 at 01:45 written
+// 0 0 0: both in the first window. At the first call the file is named once, then the epoch
+// and the position with their lines, each once however many epochs follow; no orbit is
+// stored where the window holds either, and later the whole file's orbit is, with both
+// satellites still included.
+TEST(Svpos, MissingEpochAndAbsentPositionGiveNoOrbitThere) {
+    Summary sum;
+    std::string sp3 = slurp(data("igs21385.sp3"));
+    const std::size_t b5 = sp3.find("*  2021  1  1  1  0"), b6 = sp3.find("*  2021  1  1  1 15");
+    ASSERT_LT(b5, b6);
+    sp3.erase(b5, b6 - b5);
+    const std::size_t g7 = sp3.find("PG07", sp3.find("*  2021  1  1  1 45"));
+    sp3.replace(g7 + 4, 42, "      0.000000      0.000000      0.000000");
+    const std::string dir = sum.path.substr(0, sum.path.rfind('/'));
+    std::ofstream(dir + "/gaps.sp3", std::ios::binary) << sp3;
+    const std::string pname = fixed(dir + "/gaps.sp3", 64);
+    int nweph = 0;
+    ASSERT_EQ(ieph(LUPREC, pname, nweph), 0);
+    auto ep = std::make_unique<Epoch>();
+    for (int k = 0; k < 360; ++k) { // 00:00 to 02:59:30
+        ep->see({7, 3});
+        svpos(1, ep->nsvep, ep->svep, MJD0 + k * 30 / 86400.0, LUPREC, pname, nweph, ep->svexcl,
+              ep->svxyz, ep->svvel);
+        for (int i = 0; i < 2; ++i) {
+            const int sv = i == 0 ? 7 : 3;
+            const bool zero = ep->svxyz(sv, 1) == 0 && ep->svvel(sv, 3) == 0;
+            // Windows of 10 epochs hold epoch 5 (01:00) before 02:07:30, epoch 8 (01:45)
+            // before 02:52:30; at those the request lies half-way between two epochs, where
+            // the rounding of the time picks the window.
+            const int until = sv == 7 ? 345 : 255;
+            if (k != until) {
+                EXPECT_EQ(zero, k < until) << sv << " " << k;
+            }
+        }
+    }
+    EXPECT_EQ(ep->svexcl(7), 0);
+    EXPECT_EQ(ep->svexcl(3), 0);
+    const std::string file = " WARNING: FILE " + dir + "/gaps.sp3.\r\n";
+    EXPECT_EQ(sum.text(),
+              file + " WARNING: EPOCH LINE 155 IS NOT 2021-01-01 01:00:00 OF ITS PLACE.\r\n"
+                     " WARNING: NO PRECISE ORBIT WHERE THE INTERPOLATION NEEDS THAT EPOCH.\r\n"
+                     " WARNING: LINE 228: THE POSITION OF PRN07 AT 2021-01-01 01:45:00 IS "
+                     "ABSENT.\r\n"
+                     " WARNING: PRN07 HAS NO PRECISE ORBIT WHERE THE INTERPOLATION NEEDS IT.\r\n");
+}
+
 // A file too short to interpolate ends the run with the read error line and its status.
 TEST(SvposDeathTest, ShortPreciseFileEndsTheRun) {
     Summary sum;

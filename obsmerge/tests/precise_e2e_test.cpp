@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "caltime.h"
 #include "e2e.h"
 
 namespace {
@@ -154,6 +155,26 @@ std::string damagedsp3(const std::string& sp3, const char* interval, const char*
     return t;
 }
 
+// The SP3 file with its epoch lines written a day apart from its first epoch, as a file
+// tabulated once a day gives them.
+std::string dailyepochs(const std::string& sp3) {
+    std::string t;
+    int k = 0;
+    for (const std::string& l : e2e::lines(sp3)) {
+        if (l.rfind("* ", 0) == 0) {
+            int y, mo, d;
+            geodesy::mjymd(59215 + k++, y, mo, d);
+            char b[64];
+            std::snprintf(b, sizeof b, "*  %4d %2d %2d  0  0  0.00000000", y, mo, d);
+            t += b;
+        } else {
+            t += l;
+        }
+        t += "\n";
+    }
+    return t;
+}
+
 bool has(const std::vector<std::string>& lines, const std::string& l) {
     return std::find(lines.begin(), lines.end(), l) != lines.end();
 }
@@ -194,7 +215,7 @@ TEST(PreciseHeaders, SpanWithoutTabulationEndsTheRun) {
          5102, 0},
         {"SP3 interval of a day",
          [](const std::string& s, const Orbits&) {
-             return damagedsp3(s, "86400.00000000", nullptr);
+             return damagedsp3(dailyepochs(s), "86400.00000000", nullptr);
          },
          0, 510},
         {"SP3 first epoch fraction 1.0E+300",
