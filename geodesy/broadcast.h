@@ -87,8 +87,9 @@ extern Bceph bceph;
 // refused (negative: end of file inside the header).
 int bcread(int lu, std::string_view name, double tstart, double tstop);
 
-// Removes the copies of a set held more than once (the first is kept), sets whose reference time lies more than a day from their
-// clock epoch and sets whose orbit disagrees with both near neighbours (satellite prn).
+// Removes the copies of a set held more than once (the first is kept), sets whose reference time
+// lies more than a day from their clock epoch and sets whose orbit disagrees with both near
+// neighbours (satellite prn).
 void bcqc(int prn);
 
 } // namespace geodesy

@@ -107,10 +107,10 @@ std::string spanmsg(std::string_view label, const EpochCal& epoch) {
 // What is wrong with the first damaged set of the navigation file.
 std::string navwhy() {
     const std::string at = std::to_string(bceph.bcbadat);
-    const std::string passed = bceph.bcbadat == bceph.bcbadto
-                                   ? "LINE " + at + " IS PASSED OVER"
-                                   : "LINES " + at + " TO " + std::to_string(bceph.bcbadto) +
-                                         " ARE PASSED OVER";
+    const std::string passed =
+        bceph.bcbadat == bceph.bcbadto
+            ? "LINE " + at + " IS PASSED OVER"
+            : "LINES " + at + " TO " + std::to_string(bceph.bcbadto) + " ARE PASSED OVER";
     switch (bceph.bcbadwhy) {
     case BCBAD_TOE:
         return "ITS REFERENCE TIME IS NO TIME OF WEEK";
@@ -135,9 +135,9 @@ void navdamage(const Control& ctl) {
     if (bceph.nbcbad == 0)
         return;
     wrnfile(LUSUM, ctl.bname);
-    std::string msgbuf = bceph.nbcbad == 1 ? std::string("DAMAGED SET LEFT OUT")
-                                           : "FIRST OF " + std::to_string(bceph.nbcbad) +
-                                                 " DAMAGED SETS LEFT OUT";
+    std::string msgbuf =
+        bceph.nbcbad == 1 ? std::string("DAMAGED SET LEFT OUT")
+                          : "FIRST OF " + std::to_string(bceph.nbcbad) + " DAMAGED SETS LEFT OUT";
     const std::string online = " ON LINE " + std::to_string(bceph.bcbadln);
     if (bceph.bcbadsv >= 0) {
         msgbuf += ": PRN";
