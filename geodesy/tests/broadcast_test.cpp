@@ -588,6 +588,8 @@ TEST(Bcread, DamagedRecordsAreLeftOutAndNamed) {
     };
     const auto at = [](Lines& v, int line) { return v.begin() + (line - 1); };
     const NavFile rx = eightrecords(false), sf = eightrecords(true);
+    // mid-span at 02:00: the clock terms come from the records of 02:00 when they are whole
+    const double mid = 59215.0 + 2.0 / 24;
     const int r2 = rx.first(2), r3 = rx.first(3), r4 = rx.first(4);
     const Case cases[] = {
         {"an orbit line deleted",
@@ -791,13 +793,13 @@ TEST(Bcread, DamagedRecordsAreLeftOutAndNamed) {
         SCOPED_TRACE(c.what);
         const NavFile& f = c.shortform ? sf : rx;
         bceph.reset();
-        ASSERT_EQ(readtext("kept.21n", lines(flat(f, c.kept))), 0);
+        ASSERT_EQ(readtext("kept.21n", lines(flat(f, c.kept)), mid, mid), 0);
         ASSERT_EQ(bceph.nbcbad, 0);
         const Snapshot want = snapshot();
         Lines v = flat(f, all);
         c.damage(v, f);
         bceph.reset();
-        ASSERT_EQ(readtext("damaged.21n", lines(v)), 0);
+        ASSERT_EQ(readtext("damaged.21n", lines(v), mid, mid), 0);
         EXPECT_TRUE(snapshot() == want);
         EXPECT_EQ(bceph.nbcbad, c.bad);
         EXPECT_EQ(bceph.bcbadwhy, c.why);
