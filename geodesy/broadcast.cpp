@@ -22,7 +22,8 @@ void Bceph::reset() {
     tbcclk.fill(0);
     bcfile.clear();
     bcfar.fill(0);
-    nbcbad = bcbadsv = bcbadln = bcbadwhy = 0;
+    nbcbad = bcbadsv = bcbadln = bcbadwhy = bcbadat = bcbadto = 0;
+    bcbadid.clear();
 }
 
 namespace {
@@ -91,11 +92,8 @@ int rdhead(int lu, int& norb, bool& skip7) {
     return hdrline(lu, line);
 }
 
-// Reads the four fields of one orbit line into par[first .. first + 3] (0-based).
-bool orbline(int lu, double* par) {
-    std::string_view line;
-    if (navline(lu, line) != 0)
-        return false;
+// Reads the four fields of one orbit line into par[0 .. 3]; false when one cannot be read.
+bool orbline(std::string_view line, double* par) {
     double v[4];
     for (int k = 0; k < 4; ++k)
         if (fldreal(line, COL_ORB + k * W_D, W_D, D_D, v[k]) != 0)
@@ -119,6 +117,26 @@ int recfirst(std::string_view line, int& sv, double& t, double (&clk)[3]) {
     if (ios == 0)
         t = iymdmj(ymdhm[0], ymdhm[1], ymdhm[2]) + hmsday(ymdhm[3], ymdhm[4], sec);
     return ios;
+}
+
+bool blankline(std::string_view line) {
+    return line.find_first_not_of(' ') == std::string_view::npos;
+}
+
+// How the lines of a record are told apart: an orbit line has blanks in columns 1 to 3, a
+// first line its satellite number in columns 1 and 2. Where a first line is due, a line
+// with anything in columns 1-2 is taken for one (a damaged number names its own record);
+// inside a record only a line whose columns 1-2 read as a number ends it, so damage there
+// costs nothing, those columns of an orbit line being skipped.
+bool firstcols(std::string_view line) {
+    return !blankline(fldtext(line, COL_SV, W_SV));
+}
+
+bool svnumber(std::string_view line) {
+    const std::string_view f = fldtext(line, COL_SV, W_SV);
+    int sv;
+    return f.find_first_of("0123456789") != std::string_view::npos &&
+           fldint(line, COL_SV, W_SV, sv) == 0;
 }
 
 // Elements that can give an orbit: a blank square root of the semi-major axis reads as 0
@@ -159,47 +177,132 @@ void store(int sv, const double (&par)[NBCPAR], double t) {
     bceph.nbcset(sv) = n + 1;
 }
 
-// Reads the records up to the end of the file; returns 0 or the status of a failed
-// first line of a record.
+// A record as read, held until the line after it shows where it ended: the line of its
+// first line, its satellite (-1 when columns 1-2 read as no number; id holds them as
+// written), clock epoch (tday) and terms, parameters, and its fault (BCBAD_..., 0 when
+// whole) with the line of it (at) and the last line passed over (to).
+struct Rec {
+    int line = 0, sv = -1;
+    std::string id;
+    double t = 0, clk[3] = {}, par[NBCPAR] = {};
+    int why = 0, at = 0, to = 0;
+};
+
+// The first fault found in a record is the one told.
+void fault(Rec& rec, int why, int at, int to = 0) {
+    if (rec.why != 0)
+        return;
+    rec.why = why;
+    rec.at = at;
+    rec.to = to;
+}
+
+// Counts a set left out as damaged; the first of them is kept to be named.
+void damaged(const Rec& rec) {
+    if (bceph.nbcbad++ != 0)
+        return;
+    bceph.bcbadsv = rec.sv;
+    bceph.bcbadid = rec.id;
+    bceph.bcbadln = rec.line;
+    bceph.bcbadwhy = rec.why;
+    bceph.bcbadat = rec.at;
+    bceph.bcbadto = rec.to;
+}
+
+// A record read to its end: stored when it can be, and a candidate for the clock terms when
+// it was read whole.
+void commit(Rec& rec, double tmid, Table<double, BCMAXSV>& clkdist) {
+    if (rec.why != 0) {
+        damaged(rec);
+        return;
+    }
+    // The tables hold satellites 1 to 72 only; other numbers are passed over.
+    const int sv = rec.sv;
+    if (sv < 1 || sv > BCMAXSV)
+        return;
+    if (const int why = baddate(rec.par, rec.t); why != 0) {
+        rec.why = why;
+        damaged(rec);
+    } else if (orbitok(rec.par)) {
+        store(sv, rec.par, rec.t);
+    }
+    const double d = std::fabs(rec.t - tmid);
+    if (d < clkdist(sv)) {
+        for (int k = 0; k < 3; ++k)
+            bceph.bcclk(k + 1, sv) = rec.clk[k];
+        bceph.tbcclk(sv) = rec.t;
+        clkdist(sv) = d;
+    }
+}
+
+// Reads the records up to the end of the file; returns 0 or the status of a read that the
+// system refused. A record that cannot be read whole is left out and counted, and the
+// reading goes on with the next first line.
 int rdrecs(int lu, int norb, bool skip7, double tmid, Table<double, BCMAXSV>& clkdist) {
+    const int nrest = norb + (skip7 ? 1 : 0); // lines of a record after its first line
+    Rec rec;
+    bool held = false; // rec is read and waits for the line after it
+    std::string_view line;
+    int ios = navline(lu, line);
     for (;;) {
-        std::string_view line;
-        int ios = navline(lu, line);
-        const int recline = nline;
-        if (ios == IOS_EOF)
-            return 0;
-        if (ios != 0)
-            return ios;
-        int sv = 0;
-        double t = 0, clk[3];
-        if ((ios = recfirst(line, sv, t, clk)) != 0)
-            return ios;
-        double par[NBCPAR] = {};
-        for (int l = 0; l < norb; ++l)
-            if (!orbline(lu, par + 4 * l))
-                return 0;
-        std::string_view skipped;
-        if (skip7 && navline(lu, skipped) != 0)
-            return 0;
-        // The tables hold satellites 1 to 72 only; other numbers are passed over.
-        if (sv < 1 || sv > BCMAXSV)
+        // Here line stands where a first line is due.
+        if (ios != 0) {
+            if (held)
+                commit(rec, tmid, clkdist);
+            return ios == IOS_EOF ? 0 : ios;
+        }
+        if (blankline(line)) {
+            ios = navline(lu, line);
             continue;
-        if (const int why = baddate(par, t); why != 0) {
-            if (bceph.nbcbad++ == 0) {
-                bceph.bcbadsv = sv;
-                bceph.bcbadln = recline;
-                bceph.bcbadwhy = why;
+        }
+        if (!firstcols(line)) {
+            // Orbit lines with no first line before them, passed over up to the next one.
+            // As many as a record holds after its first line: a record that lost its first
+            // line, the one before it whole; otherwise that one held too many lines.
+            const int from = nline;
+            int n = 0;
+            do {
+                ++n;
+                ios = navline(lu, line);
+            } while (ios == 0 && !firstcols(line));
+            const int to = nline - (ios == 0);
+            if (held && n != nrest) {
+                fault(rec, BCBAD_LONG, from, to);
+                commit(rec, tmid, clkdist);
+            } else {
+                if (held)
+                    commit(rec, tmid, clkdist);
+                Rec lost;
+                lost.line = from;
+                fault(lost, BCBAD_NOFIRST, from, to);
+                damaged(lost);
             }
-        } else if (orbitok(par)) {
-            store(sv, par, t);
+            held = false;
+            continue;
         }
-        const double d = std::fabs(t - tmid);
-        if (d < clkdist(sv)) {
-            for (int k = 0; k < 3; ++k)
-                bceph.bcclk(k + 1, sv) = clk[k];
-            bceph.tbcclk(sv) = t;
-            clkdist(sv) = d;
+        if (held)
+            commit(rec, tmid, clkdist);
+        rec = Rec{};
+        held = true;
+        rec.line = nline;
+        rec.id = fldtext(line, COL_SV, W_SV);
+        if (recfirst(line, rec.sv, rec.t, rec.clk) != 0)
+            fault(rec, BCBAD_READ, nline);
+        int l = 0;
+        for (; l < nrest; ++l) {
+            if ((ios = navline(lu, line)) != 0 || svnumber(line))
+                break;
+            if (l < norb && !orbline(line, rec.par + 4 * l))
+                fault(rec, BCBAD_READ, nline);
         }
+        if (ios > 0)
+            return ios; // the record read so far is lost with the rest
+        if (ios == IOS_EOF && l < nrest)
+            fault(rec, BCBAD_CUT, nline);
+        else if (l < nrest)
+            fault(rec, BCBAD_SHORT, nline); // line begins the next record
+        else
+            ios = navline(lu, line);
     }
 }
 
@@ -212,6 +315,8 @@ int bcread(int lu, std::string_view name, double tstart, double tstop) {
     bceph.bcfile = rtrim(name);
     bceph.bcfar.fill(0);
     bceph.nbcbad = bceph.bcbadsv = bceph.bcbadln = bceph.bcbadwhy = 0;
+    bceph.bcbadat = bceph.bcbadto = 0;
+    bceph.bcbadid.clear();
     nline = 0;
     const double tmid = (tstart + tstop) / 2;
 
@@ -288,11 +393,13 @@ void bcqc(int prn) {
     auto& s = bceph.bcset;
     bool flag[MAXBCSET + 1] = {};
 
-    // Duplicates: the first set with the same orbit decides.
-    for (int i = 1; i <= n; ++i) {
-        for (int j = 1; j <= n; ++j) {
-            if (j != i && sameorb(prn, i, j)) {
-                flag[i] = std::fabs(s(BC_TOE, j, prn) - s(BC_TOE, i, prn)) < 1.0;
+    // Copies: a set with the orbit and reference time of one before it that stays goes, so
+    // a set that joined files hold twice is kept once.
+    for (int i = 2; i <= n; ++i) {
+        for (int j = 1; j < i; ++j) {
+            if (!flag[j] && sameorb(prn, i, j) &&
+                std::fabs(s(BC_TOE, j, prn) - s(BC_TOE, i, prn)) < 1.0) {
+                flag[i] = true;
                 break;
             }
         }

@@ -13,9 +13,17 @@ constexpr int MAXBCSET = 160; // sets per satellite
 constexpr int NBCPAR = 24;    // parameters of a set
 
 // Faults of a damaged set: its reference time is no time of week (finite, from 0 to below
-// 604800 s), or its clock epoch no GPS time from 1980-01-06 to the end of 2077.
+// 604800 s), or its clock epoch no GPS time from 1980-01-06 to the end of 2077; a line of it
+// cannot be read; it holds too few lines (a first line stands among its orbit lines); the
+// file ends inside it; it holds too many lines (an orbit line stands where the next first
+// line is due); orbit lines stand with no first line before them.
 constexpr int BCBAD_TOE = 1;
 constexpr int BCBAD_TCLK = 2;
+constexpr int BCBAD_READ = 3;
+constexpr int BCBAD_SHORT = 4;
+constexpr int BCBAD_CUT = 5;
+constexpr int BCBAD_LONG = 6;
+constexpr int BCBAD_NOFIRST = 7;
 
 // Places of the parameters of a set (1-based), in the order of the orbit lines.
 enum BcPar : int {
@@ -51,9 +59,12 @@ enum BcPar : int {
 // of the record nearest the middle of the database span; tbcclk(sv): its clock epoch.
 // bcfile: the file read, trimmed. bcfar(sv): 1 once the orbit's caller has told that an
 // epoch lay beyond the reach of the satellite's sets (reset by every read). nbcbad: sets of
-// the last read left out as damaged, that cannot be placed in time; bcbadsv, bcbadln and
-// bcbadwhy: the satellite, the line of the record and the fault (BCBAD_TOE, BCBAD_TCLK) of
-// the first of them.
+// the last read left out as damaged, that cannot be read whole or placed in time; of the
+// first of them: bcbadsv the satellite (-1 when none reads; bcbadid: columns 1-2 of its
+// first line as written, empty without one), bcbadln the line of its record, bcbadwhy the
+// fault (BCBAD_...), bcbadat the line of the fault (the line that cannot be read, the
+// first line that ends it short, the last line of a file that ends inside it, the first
+// line passed over) and bcbadto the last line passed over.
 struct Bceph {
     Table<double, NBCPAR, MAXBCSET, BCMAXSV> bcset;
     Table<int, BCMAXSV> nbcset;
@@ -62,20 +73,23 @@ struct Bceph {
     Table<double, BCMAXSV> tbcclk;
     std::string bcfile;
     Table<int, BCMAXSV> bcfar;
-    int nbcbad = 0, bcbadsv = 0, bcbadln = 0, bcbadwhy = 0;
+    int nbcbad = 0, bcbadsv = 0, bcbadln = 0, bcbadwhy = 0, bcbadat = 0, bcbadto = 0;
+    std::string bcbadid;
     void reset();
 };
 extern Bceph bceph;
 
 // Reads the navigation file name (RINEX 2 or the unlabelled form) on unit lu into bceph
 // for a database from tstart to tstop (tday), then runs bcqc on every satellite with
-// sets. A set that cannot be placed in time is not stored, and counted in nbcbad.
-// Returns 0 when read to the end, else the status of the failed open or read
-// (negative: end of file inside the header).
+// sets. A set that cannot be read whole or placed in time is not stored, and counted in
+// nbcbad; the reading goes on with the next record. Returns 0 when read to the end, else
+// the status of the failed open, of a failed read of the header or of a read the system
+// refused (negative: end of file inside the header).
 int bcread(int lu, std::string_view name, double tstart, double tstop);
 
-// Removes duplicated sets, sets whose reference time lies more than a day from their
-// clock epoch and sets whose orbit disagrees with both near neighbours (satellite prn).
+// Removes the copies of a set held more than once (the first is kept), sets whose reference time
+// lies more than a day from their clock epoch and sets whose orbit disagrees with both near
+// neighbours (satellite prn).
 void bcqc(int prn);
 
 } // namespace geodesy

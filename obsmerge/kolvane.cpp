@@ -104,20 +104,51 @@ std::string spanmsg(std::string_view label, const EpochCal& epoch) {
     return s;
 }
 
-// Sets of the navigation file left out as damaged: the file, the first of them with the line of
-// its record, and what is wrong with it.
+// What is wrong with the first damaged set of the navigation file.
+std::string navwhy() {
+    const std::string at = std::to_string(bceph.bcbadat);
+    const std::string passed =
+        bceph.bcbadat == bceph.bcbadto
+            ? "LINE " + at + " IS PASSED OVER"
+            : "LINES " + at + " TO " + std::to_string(bceph.bcbadto) + " ARE PASSED OVER";
+    switch (bceph.bcbadwhy) {
+    case BCBAD_TOE:
+        return "ITS REFERENCE TIME IS NO TIME OF WEEK";
+    case BCBAD_TCLK:
+        return "ITS CLOCK EPOCH IS NO GPS TIME FROM 1980 TO 2077";
+    case BCBAD_READ:
+        return "ITS LINE " + at + " CANNOT BE READ";
+    case BCBAD_SHORT:
+        return "IT HOLDS TOO FEW LINES: LINE " + at + " BEGINS THE NEXT SET";
+    case BCBAD_CUT:
+        return "THE FILE ENDS INSIDE IT, AFTER LINE " + at;
+    case BCBAD_LONG:
+        return "IT HOLDS TOO MANY LINES: " + passed;
+    default:
+        return "IT HAS NO FIRST LINE: " + passed;
+    }
+}
+
+// Sets of the navigation file left out as damaged: the file, the first of them with its
+// satellite and the line of its record, and what is wrong with it.
 void navdamage(const Control& ctl) {
     if (bceph.nbcbad == 0)
         return;
     wrnfile(LUSUM, ctl.bname);
-    std::string msgbuf = bceph.nbcbad == 1 ? std::string("DAMAGED SET LEFT OUT: PRN")
-                                           : "FIRST OF " + std::to_string(bceph.nbcbad) +
-                                                 " DAMAGED SETS LEFT OUT: PRN";
-    putintz(msgbuf, bceph.bcbadsv, 2, 2);
-    msgbuf += " ON LINE " + std::to_string(bceph.bcbadln);
-    wrnmsg(LUSUM, msgbuf);
-    wrnmsg(LUSUM, bceph.bcbadwhy == BCBAD_TOE ? "ITS REFERENCE TIME IS NO TIME OF WEEK"
-                                              : "ITS CLOCK EPOCH IS NO GPS TIME FROM 1980 TO 2077");
+    std::string msgbuf =
+        bceph.nbcbad == 1 ? std::string("DAMAGED SET LEFT OUT")
+                          : "FIRST OF " + std::to_string(bceph.nbcbad) + " DAMAGED SETS LEFT OUT";
+    const std::string online = " ON LINE " + std::to_string(bceph.bcbadln);
+    if (bceph.bcbadsv >= 0) {
+        msgbuf += ": PRN";
+        putintz(msgbuf, bceph.bcbadsv, 2, 2);
+        wrnmsg(LUSUM, msgbuf + online);
+    } else if (!bceph.bcbadid.empty()) { // a satellite number that cannot be read
+        wrnmsg(LUSUM, wrnquote(msgbuf + ": PRN ", bceph.bcbadid, online));
+    } else {
+        wrnmsg(LUSUM, msgbuf + online);
+    }
+    wrnmsg(LUSUM, navwhy());
 }
 
 // A navigation file of another time than the database: no set within BCREACH of its span

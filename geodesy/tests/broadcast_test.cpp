@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -66,6 +67,8 @@ struct FaultCase {
     const char* file;
     int ios;
     int sets;
+    int bad = 0; // sets left out as damaged, the first named with this fault
+    int why = 0;
 };
 
 void PrintTo(const FaultCase& c, std::ostream* os) {
@@ -79,6 +82,8 @@ TEST_P(NavFault, StatusAndSets) {
     bceph.reset();
     EXPECT_EQ(bcread(10, navtest::datapath(c.file), MJD0, MJD0 + 1), c.ios);
     EXPECT_EQ(totalsets(), c.sets);
+    EXPECT_EQ(bceph.nbcbad, c.bad);
+    EXPECT_EQ(bceph.bcbadwhy, c.why);
     EXPECT_FALSE(uisopen(10));
 }
 
@@ -87,8 +92,8 @@ INSTANTIATE_TEST_SUITE_P(Files, NavFault,
                                          FaultCase{"nav_header_only.10n", 0, 0},
                                          FaultCase{"nav_no_end_of_header.10n", IOS_EOF, 0},
                                          FaultCase{"nav_version_from_col1.10n", IOS_BADVALUE, 0},
-                                         FaultCase{"nav_cut_in_record.10n", 0, 2},
-                                         FaultCase{"nav_bad_epoch_line.10n", IOS_BADVALUE, 2},
+                                         FaultCase{"nav_cut_in_record.10n", 0, 2, 1, BCBAD_CUT},
+                                         FaultCase{"nav_bad_epoch_line.10n", 0, 2, 1, BCBAD_READ},
                                          FaultCase{"nav_prn_out_of_range.10n", 0, 1},
                                          FaultCase{"nav_crlf_trimmed_lines.10n", 0, 3}));
 
@@ -276,17 +281,19 @@ TEST(Bcread, ClockTermsNearestMidSpan) {
 }
 
 TEST(Bcread, ClockTermsKeptWhenTheirSetIsRemoved) {
-    // Three identical records at minute 60: the checks remove all three.
+    // Three records of minutes 60 to 62 whose week is one too many: the checks remove all
+    // three, and the clock terms of the one nearest mid-span stay.
     std::vector<std::string> v = real2010().header;
-    for (int k = 0; k < 3; ++k) {
-        const auto rec = minuterecord(60);
+    for (int k = 60; k <= 62; ++k) {
+        auto rec = minuterecord(k);
+        setcols(rec[5], 42, dfield(1591));
         v.insert(v.end(), rec.begin(), rec.end());
     }
     bceph.reset();
-    ASSERT_EQ(readtext("removed.10n", lines(v), minute(60), minute(60)), 0);
+    ASSERT_EQ(readtext("removed.10n", lines(v), minute(61), minute(61)), 0);
     EXPECT_EQ(bceph.nbcset(5), 0);
-    EXPECT_DOUBLE_EQ(bceph.bcclk(1, 5), 60e-6);
-    EXPECT_EQ(bceph.tbcclk(5), minute(60));
+    EXPECT_DOUBLE_EQ(bceph.bcclk(1, 5), 61e-6);
+    EXPECT_EQ(bceph.tbcclk(5), minute(61));
 }
 
 // The set checks, on sets of satellite 2 of 1 July 2010 (toe 345600 s + 2 h steps).
@@ -321,9 +328,19 @@ TEST(Bcqc, RemovesBadSets) {
     const QcCase cases[] = {
         {"two identical sets stay", {{0}, {0}}, {1, 2}},
         {"good sets stay", {{0}, {2}, {4}, {5}, {6}}, {1, 2, 3, 4, 5}},
-        {"identical pair among four", {{0}, {2}, {2}, {4}}, {1, 4}},
+        {"identical pair among four: kept once", {{0}, {2}, {2}, {4}}, {1, 2, 4}},
+        {"three copies: kept once", {{0}, {0}, {0}}, {1}},
+        {"toe within a second: a copy", {{0}, {2}, {2, 0.5}, {4}}, {1, 2, 4}},
+        {"every set twice", {{0}, {0}, {2}, {2}, {4}, {4}}, {1, 3, 5}},
         {"same orbit, other toe", {{0}, {2}, {2, 20000}}, {1, 2, 3}},
-        {"first matching set decides", {{2}, {0}, {2, 20000}, {2}}, {1, 2, 3}},
+        {"a copy after a set of the same orbit at another toe",
+         {{2}, {0}, {2, 20000}, {2}},
+         {1, 2, 3}},
+        {"a copy after the same orbit at another toe first", {{2, 20000}, {2}, {2}}, {1, 2}},
+        // the copy left out is no neighbour that vouches for the set kept
+        {"a set off from both neighbours, held twice",
+         {{0}, {2, 0, 0, 0, 1e-3}, {2, 0, 0, 0, 1e-3}, {4}},
+         {1, 4}},
         {"week off by one", {{0}, {2, 0, 1}, {4}}, {1, 3}},
         {"toe 86399 s from clock epoch", {{0}, {2, 0, 0, 86399}, {4}}, {1, 2, 3}},
         {"toe 86401 s from clock epoch", {{0}, {2, 0, 0, 86401}, {4}}, {1, 3}},
@@ -478,6 +495,13 @@ TEST(Bcread, DamagedFiles) {
         const int inrec = nline - int(nt.header.size());
         EXPECT_EQ(ios, inrec < 0 ? IOS_EOF : 0) << nline;
         EXPECT_EQ(totalsets(), inrec < 0 ? 0 : inrec / 8) << nline;
+        // a cut inside a record names that record
+        EXPECT_EQ(bceph.nbcbad, inrec > 0 && inrec % 8 != 0) << nline;
+        if (bceph.nbcbad) {
+            EXPECT_EQ(bceph.bcbadwhy, BCBAD_CUT) << nline;
+            EXPECT_EQ(bceph.bcbadln, nline - inrec % 8 + 1) << nline;
+            EXPECT_EQ(bceph.bcbadat, nline) << nline;
+        }
         checktables("cut " + std::to_string(nline));
     }
 
@@ -494,5 +518,314 @@ TEST(Bcread, DamagedFiles) {
         readtext("damaged.21n", s, mjd, mjd + 1);
         checktables("variant " + std::to_string(variant));
         EXPECT_FALSE(uisopen(10));
+    }
+}
+
+// Damaged records of a real file: each is left out and the first named with the line of its
+// record and of its fault, and the reading finds its way back to the next record, whose sets
+// are those the file without the damaged records gives. The file: the first eight records of
+// satellites 1 and 2 of the file of 1 January 2021 (from 22:00 of the day before to 04:00,
+// satellites 2, 1, 2, 1, ...), in the RINEX 2.11 form and in the unlabelled form of four
+// orbit lines.
+namespace {
+
+struct Snapshot {
+    std::vector<Set> sets[3];
+    double clk[3][3];
+    double tclk[3];
+    bool operator==(const Snapshot&) const = default;
+};
+
+Snapshot snapshot() {
+    Snapshot s{};
+    for (int sv = 1; sv <= 2; ++sv) {
+        for (int k = 1; k <= bceph.nbcset(sv); ++k)
+            s.sets[sv].push_back(navtest::getset(sv, k));
+        for (int k = 1; k <= 3; ++k)
+            s.clk[sv][k - 1] = bceph.bcclk(k, sv);
+        s.tclk[sv] = bceph.tbcclk(sv);
+    }
+    return s;
+}
+
+struct NavFile {
+    std::vector<std::string> header;
+    std::vector<std::vector<std::string>> recs; // the eight records
+    int first(int r) const { return int(header.size() + recs[0].size() * std::size_t(r)) + 1; }
+};
+
+NavFile eightrecords(bool shortform) {
+    const auto nt = navtest::navtext(navtest::datapath("brdc0010.21n"));
+    NavFile f;
+    f.header = shortform ? unlabelled("        1.0") : nt.header;
+    for (const auto& r : nt.recs)
+        if (f.recs.size() < 8 && (r[0].compare(0, 2, " 1") == 0 || r[0].compare(0, 2, " 2") == 0))
+            f.recs.emplace_back(r.begin(), r.begin() + (shortform ? 5 : 8));
+    return f;
+}
+
+std::vector<std::string> flat(const NavFile& f, const std::vector<int>& recs) {
+    std::vector<std::string> v = f.header;
+    for (int r : recs)
+        v.insert(v.end(), f.recs[std::size_t(r)].begin(), f.recs[std::size_t(r)].end());
+    return v;
+}
+
+} // namespace
+
+TEST(Bcread, DamagedRecordsAreLeftOutAndNamed) {
+    using Lines = std::vector<std::string>;
+    const std::vector<int> all = {0, 1, 2, 3, 4, 5, 6, 7};
+    struct Case {
+        const char* what;
+        bool shortform;
+        // changes the lines of the file (index 0 is line 1); f gives the lines of records
+        std::function<void(Lines&, const NavFile&)> damage;
+        std::vector<int> kept;
+        int bad, why, sv;
+        std::string id;
+        int line, at, to; // of the record named, its fault, the last line passed over
+    };
+    const auto at = [](Lines& v, int line) { return v.begin() + (line - 1); };
+    const NavFile rx = eightrecords(false), sf = eightrecords(true);
+    // mid-span at 02:00: the clock terms come from the records of 02:00 when they are whole
+    const double mid = 59215.0 + 2.0 / 24;
+    const int r2 = rx.first(2), r3 = rx.first(3), r4 = rx.first(4);
+    const Case cases[] = {
+        {"an orbit line deleted",
+         false,
+         [&](Lines& v, const NavFile&) { v.erase(at(v, r2 + 3)); },
+         {0, 1, 3, 4, 5, 6, 7},
+         1,
+         BCBAD_SHORT,
+         2,
+         " 2",
+         r2,
+         r3 - 1,
+         0},
+        {"an orbit line doubled",
+         false,
+         [&](Lines& v, const NavFile&) { v.insert(at(v, r2 + 3), v[std::size_t(r2 + 2)]); },
+         {0, 1, 3, 4, 5, 6, 7},
+         1,
+         BCBAD_LONG,
+         2,
+         " 2",
+         r2,
+         r2 + 8,
+         r2 + 8},
+        {"the seventh line deleted",
+         false,
+         [&](Lines& v, const NavFile&) { v.erase(at(v, r2 + 7)); },
+         {0, 1, 3, 4, 5, 6, 7},
+         1,
+         BCBAD_SHORT,
+         2,
+         " 2",
+         r2,
+         r3 - 1,
+         0},
+        {"the seventh line doubled",
+         false,
+         [&](Lines& v, const NavFile&) { v.insert(at(v, r2 + 7), v[std::size_t(r2 + 6)]); },
+         {0, 1, 3, 4, 5, 6, 7},
+         1,
+         BCBAD_LONG,
+         2,
+         " 2",
+         r2,
+         r2 + 8,
+         r2 + 8},
+        {"two orbit lines doubled",
+         false,
+         [&](Lines& v, const NavFile&) {
+             v.insert(at(v, r2 + 3), v[std::size_t(r2 + 2)]);
+             v.insert(at(v, r2 + 3), v[std::size_t(r2 + 2)]);
+         },
+         {0, 1, 3, 4, 5, 6, 7},
+         1,
+         BCBAD_LONG,
+         2,
+         " 2",
+         r2,
+         r2 + 8,
+         r2 + 9},
+        {"a first line deleted",
+         false,
+         [&](Lines& v, const NavFile&) { v.erase(at(v, r3)); },
+         {0, 1, 2, 4, 5, 6, 7},
+         1,
+         BCBAD_NOFIRST,
+         -1,
+         "",
+         r3,
+         r3,
+         r3 + 6},
+        {"the first line of the first record deleted",
+         false,
+         [&](Lines& v, const NavFile& f) { v.erase(at(v, f.first(0))); },
+         {1, 2, 3, 4, 5, 6, 7},
+         1,
+         BCBAD_NOFIRST,
+         -1,
+         "",
+         rx.first(0),
+         rx.first(0),
+         rx.first(0) + 6},
+        {"a first line doubled", false,
+         [&](Lines& v, const NavFile&) { v.insert(at(v, r3), v[std::size_t(r3 - 1)]); }, all, 1,
+         BCBAD_SHORT, 1, " 1", r3, r3 + 1, 0},
+        {"an orbit field unreadable",
+         false,
+         [&](Lines& v, const NavFile&) { setcols(v[std::size_t(r4 + 1)], 4, "*********"); },
+         {0, 1, 2, 3, 5, 6, 7},
+         1,
+         BCBAD_READ,
+         2,
+         " 2",
+         r4,
+         r4 + 2,
+         0},
+        {"a clock term of a first line unreadable",
+         false,
+         [&](Lines& v, const NavFile&) { setcols(v[std::size_t(r4 - 1)], 30, "x"); },
+         {0, 1, 2, 3, 5, 6, 7},
+         1,
+         BCBAD_READ,
+         2,
+         " 2",
+         r4,
+         r4,
+         0},
+        {"a satellite number unreadable",
+         false,
+         [&](Lines& v, const NavFile&) { setcols(v[std::size_t(r4 - 1)], 1, "x1"); },
+         {0, 1, 2, 3, 5, 6, 7},
+         1,
+         BCBAD_READ,
+         -1,
+         "x1",
+         r4,
+         r4,
+         0},
+        {"columns 1-2 of an orbit line damaged: skipped as ever", false,
+         [&](Lines& v, const NavFile&) { setcols(v[std::size_t(r4)], 1, "x"); }, all, 0, 0, 0, "",
+         0, 0, 0},
+        {"cut inside the last record",
+         false,
+         [&](Lines& v, const NavFile&) { v.resize(v.size() - 4); },
+         {0, 1, 2, 3, 4, 5, 6},
+         1,
+         BCBAD_CUT,
+         1,
+         " 1",
+         rx.first(7),
+         rx.first(7) + 3,
+         0},
+        {"cut after a first line",
+         false,
+         [&](Lines& v, const NavFile&) { v.resize(v.size() - 7); },
+         {0, 1, 2, 3, 4, 5, 6},
+         1,
+         BCBAD_CUT,
+         1,
+         " 1",
+         rx.first(7),
+         rx.first(7),
+         0},
+        {"blank lines between records and at the end", false,
+         [&](Lines& v, const NavFile&) {
+             v.insert(at(v, r3), "");
+             v.push_back("   ");
+         },
+         all, 0, 0, 0, "", 0, 0, 0},
+        {"two damaged records: both counted, the first named",
+         false,
+         [&](Lines& v, const NavFile& f) {
+             v.erase(at(v, f.first(6) + 2));
+             setcols(v[std::size_t(r4 + 1)], 4, "*********");
+         },
+         {0, 1, 2, 3, 5, 7},
+         2,
+         BCBAD_READ,
+         2,
+         " 2",
+         r4,
+         r4 + 2,
+         0},
+        {"four orbit lines: an orbit line deleted",
+         true,
+         [&](Lines& v, const NavFile& f) { v.erase(at(v, f.first(2) + 2)); },
+         {0, 1, 3, 4, 5, 6, 7},
+         1,
+         BCBAD_SHORT,
+         2,
+         " 2",
+         sf.first(2),
+         sf.first(3) - 1,
+         0},
+        {"four orbit lines: an orbit line doubled",
+         true,
+         [&](Lines& v, const NavFile& f) {
+             v.insert(at(v, f.first(2) + 2), v[std::size_t(f.first(2) + 1)]);
+         },
+         {0, 1, 3, 4, 5, 6, 7},
+         1,
+         BCBAD_LONG,
+         2,
+         " 2",
+         sf.first(2),
+         sf.first(2) + 5,
+         sf.first(2) + 5},
+        {"four orbit lines: a first line deleted",
+         true,
+         [&](Lines& v, const NavFile& f) { v.erase(at(v, f.first(3))); },
+         {0, 1, 2, 4, 5, 6, 7},
+         1,
+         BCBAD_NOFIRST,
+         -1,
+         "",
+         sf.first(3),
+         sf.first(3),
+         sf.first(3) + 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const NavFile& f = c.shortform ? sf : rx;
+        bceph.reset();
+        ASSERT_EQ(readtext("kept.21n", lines(flat(f, c.kept)), mid, mid), 0);
+        ASSERT_EQ(bceph.nbcbad, 0);
+        const Snapshot want = snapshot();
+        Lines v = flat(f, all);
+        c.damage(v, f);
+        bceph.reset();
+        ASSERT_EQ(readtext("damaged.21n", lines(v), mid, mid), 0);
+        EXPECT_TRUE(snapshot() == want);
+        EXPECT_EQ(bceph.nbcbad, c.bad);
+        EXPECT_EQ(bceph.bcbadwhy, c.why);
+        EXPECT_EQ(bceph.bcbadsv, c.sv);
+        EXPECT_EQ(bceph.bcbadid, c.id);
+        EXPECT_EQ(bceph.bcbadln, c.line);
+        EXPECT_EQ(bceph.bcbadat, c.at);
+        EXPECT_EQ(bceph.bcbadto, c.to);
+    }
+}
+
+// Sets that a file holds twice are kept once: a record repeated, and the file joined with
+// itself (the second copy's records after the first's) give the tables of the file alone.
+TEST(Bcread, SetsHeldTwiceAreKeptOnce) {
+    const NavFile f = eightrecords(false);
+    const std::vector<int> all = {0, 1, 2, 3, 4, 5, 6, 7};
+    bceph.reset();
+    ASSERT_EQ(readtext("alone.21n", lines(flat(f, all))), 0);
+    const Snapshot want = snapshot();
+    ASSERT_EQ(want.sets[1].size(), 4u);
+    for (const auto& recs : {std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 3},
+                             std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 0, 1, 2, 3, 4, 5, 6, 7},
+                             std::vector<int>{0, 0, 0, 1, 2, 3, 4, 5, 6, 7}}) {
+        bceph.reset();
+        ASSERT_EQ(readtext("twice.21n", lines(flat(f, recs))), 0);
+        EXPECT_TRUE(snapshot() == want) << recs.size();
+        EXPECT_EQ(bceph.nbcbad, 0);
     }
 }

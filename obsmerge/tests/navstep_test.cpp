@@ -1,5 +1,5 @@
-// Start-up reading of the navigation file: a failed open or read ends the run with its
-// status, the end of the file inside the header does not.
+// Start-up reading of the navigation file: a failed open ends the run with its status; the
+// end of the file inside the header and a record that cannot be read do not.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,8 +25,7 @@ TEST(NavStep, StatusOfTheNavigationFile) {
         " 1 21  1  1 xx  0  0.0 0.1D-03 0.0D+00 0.0D+00\n";
     const NavCase cases[] = {
         {"missing", nullptr, " ERROR: IOSTAT=    2 READING LU= 10, \"nav.21n\".", 2},
-        {"bad record line", badrecord.c_str(), " ERROR: IOSTAT= 5010 READING LU= 10, \"nav.21n\".",
-         5010},
+        {"bad record line: left out, the run goes on", badrecord.c_str(), nullptr, 0},
         {"empty", "", nullptr, 0},
     };
     for (const NavCase& c : cases) {
