@@ -86,7 +86,7 @@ int uwriteu(int lu, const void* data, std::size_t n);
 // than cap fills buf and the rest of it is skipped.
 int ureadu(int lu, void* buf, std::size_t cap, std::size_t& got);
 
-// Records read from unit lu since it was opened or rewound (a probe for tests).
+// Records read from unit lu since it was opened or rewound: the line a warning names.
 long ureadcount(int lu);
 
 // Writes out every buffered record of every open unit and of the console; a refusal
