@@ -119,17 +119,13 @@ int recfirst(std::string_view line, int& sv, double& t, double (&clk)[3]) {
     return ios;
 }
 
-bool blankline(std::string_view line) {
-    return line.find_first_not_of(' ') == std::string_view::npos;
-}
-
 // How the lines of a record are told apart: an orbit line has blanks in columns 1 to 3, a
 // first line its satellite number in columns 1 and 2. Where a first line is due, a line
 // with anything in columns 1-2 is taken for one (a damaged number names its own record);
 // inside a record only a line whose columns 1-2 read as a number ends it, so damage there
 // costs nothing, those columns of an orbit line being skipped.
 bool firstcols(std::string_view line) {
-    return !blankline(fldtext(line, COL_SV, W_SV));
+    return !rtrim(fldtext(line, COL_SV, W_SV)).empty();
 }
 
 bool svnumber(std::string_view line) {
@@ -251,7 +247,7 @@ int rdrecs(int lu, int norb, bool skip7, double tmid, Table<double, BCMAXSV>& cl
                 commit(rec, tmid, clkdist);
             return ios == IOS_EOF ? 0 : ios;
         }
-        if (blankline(line)) {
+        if (rtrim(line).empty()) {
             ios = navline(lu, line);
             continue;
         }

@@ -34,10 +34,6 @@ int sp3line(int lu, std::string_view& l) {
     return ios;
 }
 
-bool starts(std::string_view l, std::string_view head) {
-    return l.substr(0, head.size()) == head;
-}
-
 bool blankline(std::string_view l) {
     return l.find_first_not_of(" \t") == std::string_view::npos;
 }
@@ -85,13 +81,13 @@ int sp3seek(int lu, int& stray) {
     for (;;) {
         std::string_view l;
         const int ios = sp3line(lu, l);
-        if (ios == IOS_EOF || (ios == 0 && starts(l, "EOF"))) {
+        if (ios == IOS_EOF || (ios == 0 && l.starts_with("EOF"))) {
             hold(lu, nullptr, true);
             return 0;
         }
         if (ios != 0)
             return ios;
-        if (starts(l, "* ")) {
+        if (l.starts_with("* ")) {
             hold(lu, &l, true);
             return 0;
         }
@@ -159,8 +155,8 @@ void rdvalues(std::string_view l, int line, bool sp3, int w, int s) {
 // damaged, and the lines up to the next epoch line (l itself when it is one) are passed over.
 int damaged(int lu, std::string_view l, int w, int s) {
     epfault(w, PEPH_EPNAME, int(ureadcount(lu)), s);
-    if (starts(l, "* ") || starts(l, "EOF")) {
-        hold(lu, starts(l, "* ") ? &l : nullptr, true);
+    if (l.starts_with("* ") || l.starts_with("EOF")) {
+        hold(lu, l.starts_with("* ") ? &l : nullptr, true);
         return 0;
     }
     int stray;

@@ -29,13 +29,9 @@ constexpr double EVDEN[5][5] = {{315, 252, 315, 252, 630},
                                 {6048, 3024, 15120, 15120, 12096},
                                 {5184, 6480, 12960, 45360, 362880}};
 
-bool starts(std::string_view line, std::string_view head) {
-    return line.substr(0, head.size()) == head;
-}
-
 // Form of a precise file by its first line; -1 when none matches.
 int recognise(std::string_view line) {
-    if (starts(line, " #"))
+    if (line.starts_with(" #"))
         return PEPH_EARLY;
     static constexpr struct {
         const char* head;
@@ -44,7 +40,7 @@ int recognise(std::string_view line) {
                  {"#bP", PEPH_SP3BP},    {"#bV", PEPH_SP3BV}, {"#cP", PEPH_SP3CP},
                  {"#cV", PEPH_SP3CV}};
     for (const auto& m : marks)
-        if (starts(line, m.head))
+        if (line.starts_with(m.head))
             return m.code;
     return -1;
 }
@@ -111,16 +107,17 @@ int rdsp3(int lu, int code) {
         if (ios != 0)
             return ios;
         ++nline;
-        if (starts(l, "##")) {
+        if (l.starts_with("##")) {
             if ((ios = fldreal(l, 25, 14, 0, interval)) != 0 ||
                 (ios = fldint(l, 40, 5, peph.mjd1)) != 0 ||
                 (ios = fldreal(l, 45, 16, 0, peph.fmjd1)) != 0)
                 return ios;
-        } else if (starts(l, "# ") || starts(l, "#a") || starts(l, "#b") || starts(l, "#c")) {
+        } else if (l.starts_with("# ") || l.starts_with("#a") || l.starts_with("#b") ||
+                   l.starts_with("#c")) {
             if ((ios = fldint(l, 33, 7, peph.nepoch)) != 0)
                 return ios;
             setfixed(peph.frame, fldtext(l, 47, 5));
-        } else if (starts(l, "++")) {
+        } else if (l.starts_with("++")) {
             if (!idseen)
                 return PEPH_ACCFIRST;
             int e[17];
@@ -133,7 +130,7 @@ int rdsp3(int lu, int code) {
             for (int k = 0; k < 17 && marking; ++k)
                 if (++apos <= peph.nsv && apos <= MAXPSV && e[k] == 0)
                     peph.svlist(apos) = -peph.svlist(apos);
-        } else if (starts(l, "+_") || starts(l, "+ ")) {
+        } else if (l.starts_with("+_") || l.starts_with("+ ")) {
             if (!idseen) {
                 int n = 0;
                 if ((ios = fldint(l, 5, 2, n)) != 0)
@@ -146,7 +143,7 @@ int rdsp3(int lu, int code) {
                 if (++pos <= peph.nsv && pos <= MAXPSV)
                     if ((ios = sp3id(fldtext(l, 10 + 3 * k, 3), code, peph.svlist(pos))) != 0)
                         return ios;
-        } else if (starts(l, "/* PCV")) {
+        } else if (l.starts_with("/* PCV")) {
             setfixed(peph.pcv, fldtext(l, 8, 10));
             setfixed(peph.mod1, fldtext(l, 25, 8));
             setfixed(peph.mod2, fldtext(l, 34, 8));
@@ -154,7 +151,7 @@ int rdsp3(int lu, int code) {
             setfixed(peph.flag2, fldtext(l, 44, 1));
             setfixed(peph.ptyp1, fldtext(l, 50, 3));
             setfixed(peph.ptyp2, fldtext(l, 58, 3));
-        } else if (starts(l, "* ")) {
+        } else if (l.starts_with("* ")) {
             peph.mjd2 = peph.mjd1;
             peph.fmjd2 = peph.fmjd1 + (peph.nepoch - 1.0) * interval / 86400.0;
             if ((ios = setspan(interval)) != 0)
