@@ -22,6 +22,10 @@ void Bceph::reset() {
     tbcclk.fill(0);
     bcfile.clear();
     bcfar.fill(0);
+    clearbad();
+}
+
+void Bceph::clearbad() {
     nbcbad = bcbadsv = bcbadln = bcbadwhy = bcbadat = bcbadto = 0;
     bcbadid.clear();
 }
@@ -310,9 +314,7 @@ int bcread(int lu, std::string_view name, double tstart, double tstop) {
     bceph.nbcset.fill(0);
     bceph.bcfile = rtrim(name);
     bceph.bcfar.fill(0);
-    bceph.nbcbad = bceph.bcbadsv = bceph.bcbadln = bceph.bcbadwhy = 0;
-    bceph.bcbadat = bceph.bcbadto = 0;
-    bceph.bcbadid.clear();
+    bceph.clearbad();
     nline = 0;
     const double tmid = (tstart + tstop) / 2;
 

@@ -76,6 +76,7 @@ struct Bceph {
     int nbcbad = 0, bcbadsv = 0, bcbadln = 0, bcbadwhy = 0, bcbadat = 0, bcbadto = 0;
     std::string bcbadid;
     void reset();
+    void clearbad(); // no damaged set counted
 };
 extern Bceph bceph;
 
