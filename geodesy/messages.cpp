@@ -129,6 +129,17 @@ void errread(int lu2, int ios, int lu, std::string_view name) {
     ioline(lu2, ios, lu, name, " READING LU=");
 }
 
+void errwhere(int lu2, std::string_view name, long line) {
+    const std::string file = printable(trimmed(name));
+    const std::string at = "LINE " + std::to_string(line);
+    if (at.size() + 4 + file.size() + 9 <= 80) {
+        errmsg(lu2, at + " OF " + file);
+        return;
+    }
+    errmsg(lu2, "FILE " + file);
+    errmsg(lu2, at);
+}
+
 void ttmsg(int lu2, std::string_view text) {
     int y, mo, d, h, mi, hs;
     clockdate(y, mo, d, h, mi, hs);

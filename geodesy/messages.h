@@ -42,6 +42,11 @@ void wrnfile(int lu2, std::string_view name);
 void erropen(int lu2, int ios, int lu, std::string_view name);
 // " ERROR: IOSTAT=" ios(5) " READING LU=" lu(3) ", \"" name "\"."
 void errread(int lu2, int ios, int lu, std::string_view name);
+// The line after errread that tells where the fault lies: " ERROR: LINE " line " OF " name ".",
+// or, where a long name would pass 80 characters, " ERROR: FILE " name "." then
+// " ERROR: LINE " line ".", so neither the name nor the number is cut. The name shows as
+// printable gives it.
+void errwhere(int lu2, std::string_view name, long line);
 // Progress line: text in columns 2-56, " @ mm/dd/yy hh:mm:ss.hh" in columns 57-79.
 void ttmsg(int lu2, std::string_view text);
 // Termination line, then the stop text "0" (ios 0) or "1" on the console; the process
