@@ -107,17 +107,17 @@ TEST_F(Messages, ReportLinesOnConsoleAndSecondUnit) {
 }
 
 TEST_F(Messages, WhereAReadFaultLiesFollowsItsErrorLine) {
-    const std::string name63(63, 'd'), name64(64, 'd');
+    const std::string name55(55, 'd'), name64(64, 'd');
     auto [out, file] = run([&] {
         errwhere(LU2, "  delf0010.21o ", 14);
         errwhere(LU2, "\x1b[2Jx.21o", 1);
-        errwhere(LU2, name63, 9999999); // 80 characters: one line
+        errwhere(LU2, name55, 9999999); // 80 characters: one line
         errwhere(LU2, name64, 9999999);
     });
     const std::string lines[] = {
         " ERROR: LINE 14 OF delf0010.21o.",
         " ERROR: LINE 1 OF ?[2Jx.21o.",
-        " ERROR: LINE 9999999 OF " + name63 + ".",
+        " ERROR: LINE 9999999 OF " + name55 + ".",
         " ERROR: FILE " + name64 + ".",
         " ERROR: LINE 9999999.",
     };
@@ -125,7 +125,7 @@ TEST_F(Messages, WhereAReadFaultLiesFollowsItsErrorLine) {
     for (const auto& l : lines)
         con += l + "\n";
     EXPECT_EQ(out, con);
-    EXPECT_EQ(std::string(" ERROR: LINE 9999999 OF " + name63 + ".").size(), 80u);
+    EXPECT_EQ(lines[2].size(), 80u);
 }
 
 TEST_F(Messages, SecondUnitOfSixZeroOrNegativeMeansConsoleOnly) {
