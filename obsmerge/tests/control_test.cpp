@@ -325,6 +325,10 @@ const ExclCase exclCases[] = {
     {"30 15 1 0 1 1 -2 5", {}, {nocount("-2", 0), beyond(0, {"5"})}},
     {"30 15 1 0 1 1 N 5", {}, {nocount("N", 0), beyond(0, {"5"})}},
     {"30 15 1 0 1 1 1.5 5 7", {5, 7}, {nocount("1.5", 2)}},
+    // a sign alone is no number, as a count or as an entry
+    {"30 15 1 0 1 1 + 5", {}, {nocount("+", 0), beyond(0, {"5"})}},
+    {"30 15 1 0 1 1 -", {}, {nocount("-", 0)}},
+    {"30 15 1 0 1 1 2 - 5", {5}, {notsv(1, 2, "-")}},
     // the merge reads the first 132 columns, and takes an entry that ends before the last
     {at(six + "2 5", 131, "9"), {5, 9}, {}},
     {at(six + "2 5", 132, "9"), {5}, {unread(2, 2, "9")}},
@@ -397,6 +401,16 @@ const WordCase wordCases[] = {
     {"30 15 1 0 yes 1 0", 15, 1, 0, 0, 1, {nonumber("OBSERVATION DATABASE FLAG", "yes")}},
     {"30;15$1 0 1 1.0.0 0", 15, 1, 0, 1, 0, {nonumber("ORBIT DATABASE FLAG", "1.0.0")}},
     {"30 15 one 0 1 1 0", 15, 0, 0, 1, 1, {nonumber("STATION COUNT", "one")}},
+    // a sign alone is no number
+    {"30 - 1 0 1 1 0", 0, 1, 0, 1, 1, {nonumber("ELEVATION CUT-OFF", "-")}},
+    {"30 15 1 + 1 1 0", 15, 1, 0, 1, 1, {nonumber("PRECISE FLAG", "+")}},
+    {"30 15 1 0 - + 0",
+     15,
+     1,
+     0,
+     0,
+     0,
+     {nonumber("OBSERVATION DATABASE FLAG", "-"), nonumber("ORBIT DATABASE FLAG", "+")}},
     // "nan" and "inf" are no numbers; a tab separates nothing, so two words are one
     {"30 nan 1 inf 1 1 0",
      0,
@@ -724,9 +738,11 @@ TEST(ControlFile, ExcludedEntriesKolvaneCannotTakeAreNamedAndTheRunGoesOn) {
     }
 }
 
-// The example job with a word of line 3 before the count that is no number: the word is named
-// on the console and in the summary after the echo of the line, and the run takes it as 0, as
-// before: a cut-off at the horizon, a broadcast run, no orbit database, an interval refused.
+// The example job with a word of line 3 before the count that is no number, a sign alone
+// included: the word is named on the console and in the summary after the echo of the line,
+// and the run takes it as 0, as before: a cut-off at the horizon, a broadcast run, no orbit
+// database, an interval refused. A count that is a sign alone is named as any other count
+// that is none, and taken as 0.
 TEST(ControlFile, WordsOfLineThreeThatAreNoNumberAreNamedAndTakenAsZero) {
     const std::vector<std::string> rows = {"  delf        2100       0.482        2084",
                                            "  wsra        1950       0.577        1936"};
@@ -749,6 +765,31 @@ TEST(ControlFile, WordsOfLineThreeThatAreNoNumberAreNamedAndTakenAsZero) {
          rows,
          {"examplhd.dat", "exampldt.dat", "examplor.dat"},
          " PRECISE EPHEMERIS FLAG IS OFF (= 0)"},
+        {"30 - 2 0 1 1 0",
+         {" WARNING: ELEVATION CUT-OFF ON LINE 3 IS \"-\".", " WARNING: NOT A NUMBER: TAKEN AS 0."},
+         {"  delf        2832       0.696        2813",
+          "  wsra        3028       1.367        2986"},
+         {"examplhd.dat", "exampldt.dat", "examplor.dat"},
+         ""},
+        {"30 15 2 - 1 1 0",
+         {" WARNING: PRECISE FLAG ON LINE 3 IS \"-\".", " WARNING: NOT A NUMBER: TAKEN AS 0."},
+         rows,
+         {"examplhd.dat", "exampldt.dat", "examplor.dat"},
+         " PRECISE EPHEMERIS FLAG IS OFF (= 0)"},
+        {"- 15 2 1 1 1 0",
+         {" WARNING: DATABASE INTERVAL ON LINE 3 IS \"-\".", " WARNING: NOT A NUMBER: TAKEN AS 0.",
+          " ERROR: DATABASE INTERVAL=0.000 s IS NOT ABOVE ZERO."},
+         {},
+         {},
+         " TERMINATION WITH IOS=  124 AT MM/DD/YY HH:MM"},
+        {"30 15 2 0 1 1 + 8",
+         {" WARNING: COUNT OF EXCLUDED SATELLITES ON LINE 3 IS \"+\".",
+          " WARNING: NOT A WHOLE NUMBER OF 0 OR MORE: TAKEN AS 0.",
+          " WARNING: LINE 3 HOLDS MORE THAN ITS COUNT OF 0 EXCLUDED SATELLITES.",
+          " WARNING: \"8\" IS NOT READ."},
+         rows,
+         {"examplhd.dat", "exampldt.dat", "examplor.dat"},
+         ""},
         {"30 15 2 0 1 no 0",
          {" WARNING: ORBIT DATABASE FLAG ON LINE 3 IS \"no\".",
           " WARNING: NOT A NUMBER: TAKEN AS 0."},
