@@ -746,6 +746,19 @@ TEST(ControlFile, ExcludedEntriesKolvaneCannotTakeAreNamedAndTheRunGoesOn) {
 TEST(ControlFile, WordsOfLineThreeThatAreNoNumberAreNamedAndTakenAsZero) {
     const std::vector<std::string> rows = {"  delf        2100       0.482        2084",
                                            "  wsra        1950       0.577        1936"};
+    const std::vector<std::string> horizon = {"  delf        2832       0.696        2813",
+                                              "  wsra        3028       1.367        2986"};
+    const std::vector<std::string> all = {"examplhd.dat", "exampldt.dat", "examplor.dat"};
+    // The two warnings of a word that is no number, and the lines after them.
+    const auto named = [](const std::string& name, const std::string& word,
+                          std::vector<std::string> after = {}) {
+        after.insert(after.begin(), {" WARNING: " + name + " ON LINE 3 IS \"" + word + "\".",
+                                     " WARNING: NOT A NUMBER: TAKEN AS 0."});
+        return after;
+    };
+    const std::string refused = " ERROR: DATABASE INTERVAL=0.000 s IS NOT ABOVE ZERO.";
+    const std::string broadcast = " PRECISE EPHEMERIS FLAG IS OFF (= 0)";
+    const std::string status124 = " TERMINATION WITH IOS=  124 AT MM/DD/YY HH:MM";
     struct Case {
         std::string line3;
         std::vector<std::string> warnings;
@@ -753,57 +766,27 @@ TEST(ControlFile, WordsOfLineThreeThatAreNoNumberAreNamedAndTakenAsZero) {
         std::vector<std::string> files; // database files written
         std::string also;               // a console line that tells the value taken
     } cases[] = {
-        {"30 ** 2 0 1 1 0",
-         {" WARNING: ELEVATION CUT-OFF ON LINE 3 IS \"**\".",
-          " WARNING: NOT A NUMBER: TAKEN AS 0."},
-         {"  delf        2832       0.696        2813",
-          "  wsra        3028       1.367        2986"},
-         {"examplhd.dat", "exampldt.dat", "examplor.dat"},
-         ""},
-        {"30 15 2 x 1 1 0",
-         {" WARNING: PRECISE FLAG ON LINE 3 IS \"x\".", " WARNING: NOT A NUMBER: TAKEN AS 0."},
-         rows,
-         {"examplhd.dat", "exampldt.dat", "examplor.dat"},
-         " PRECISE EPHEMERIS FLAG IS OFF (= 0)"},
-        {"30 - 2 0 1 1 0",
-         {" WARNING: ELEVATION CUT-OFF ON LINE 3 IS \"-\".", " WARNING: NOT A NUMBER: TAKEN AS 0."},
-         {"  delf        2832       0.696        2813",
-          "  wsra        3028       1.367        2986"},
-         {"examplhd.dat", "exampldt.dat", "examplor.dat"},
-         ""},
-        {"30 15 2 - 1 1 0",
-         {" WARNING: PRECISE FLAG ON LINE 3 IS \"-\".", " WARNING: NOT A NUMBER: TAKEN AS 0."},
-         rows,
-         {"examplhd.dat", "exampldt.dat", "examplor.dat"},
-         " PRECISE EPHEMERIS FLAG IS OFF (= 0)"},
-        {"- 15 2 1 1 1 0",
-         {" WARNING: DATABASE INTERVAL ON LINE 3 IS \"-\".", " WARNING: NOT A NUMBER: TAKEN AS 0.",
-          " ERROR: DATABASE INTERVAL=0.000 s IS NOT ABOVE ZERO."},
-         {},
-         {},
-         " TERMINATION WITH IOS=  124 AT MM/DD/YY HH:MM"},
+        {"30 ** 2 0 1 1 0", named("ELEVATION CUT-OFF", "**"), horizon, all, ""},
+        {"30 15 2 x 1 1 0", named("PRECISE FLAG", "x"), rows, all, broadcast},
+        // a sign alone is no number
+        {"30 - 2 0 1 1 0", named("ELEVATION CUT-OFF", "-"), horizon, all, ""},
+        {"30 15 2 - 1 1 0", named("PRECISE FLAG", "-"), rows, all, broadcast},
+        {"- 15 2 1 1 1 0", named("DATABASE INTERVAL", "-", {refused}), {}, {}, status124},
         {"30 15 2 0 1 1 + 8",
          {" WARNING: COUNT OF EXCLUDED SATELLITES ON LINE 3 IS \"+\".",
           " WARNING: NOT A WHOLE NUMBER OF 0 OR MORE: TAKEN AS 0.",
           " WARNING: LINE 3 HOLDS MORE THAN ITS COUNT OF 0 EXCLUDED SATELLITES.",
           " WARNING: \"8\" IS NOT READ."},
          rows,
-         {"examplhd.dat", "exampldt.dat", "examplor.dat"},
+         all,
          ""},
         {"30 15 2 0 1 no 0",
-         {" WARNING: ORBIT DATABASE FLAG ON LINE 3 IS \"no\".",
-          " WARNING: NOT A NUMBER: TAKEN AS 0."},
+         named("ORBIT DATABASE FLAG", "no"),
          rows,
          {"examplhd.dat", "exampldt.dat"},
          ""},
         // a tab joins two numbers into one word, which is none: the interval is 0 and refused
-        {"30\t15 2 0 1 1 0",
-         {" WARNING: DATABASE INTERVAL ON LINE 3 IS \"30?15\".",
-          " WARNING: NOT A NUMBER: TAKEN AS 0.",
-          " ERROR: DATABASE INTERVAL=0.000 s IS NOT ABOVE ZERO."},
-         {},
-         {},
-         " TERMINATION WITH IOS=  124 AT MM/DD/YY HH:MM"},
+        {"30\t15 2 0 1 1 0", named("DATABASE INTERVAL", "30?15", {refused}), {}, {}, status124},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line3);
