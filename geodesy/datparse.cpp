@@ -80,7 +80,10 @@ int ldatim(std::string_view text, int count, int& mjd, double& frac) {
         }
         if (start != 0 && (blank || i == count)) {
             const int end = blank ? i - 1 : i;
-            if (!numtok(text.substr(std::size_t(start - 1), std::size_t(end - start + 1)), v[n]))
+            const std::string_view word =
+                text.substr(std::size_t(start - 1), std::size_t(end - start + 1));
+            // A sign alone reads as 0 on a date line, as it always has.
+            if (word != "+" && word != "-" && !numtok(word, v[n]))
                 return -1;
             start = 0;
         }

@@ -54,6 +54,10 @@ int nint(double v) {
 bool numtok(std::string_view token, double& value) {
     const std::string_view t = token.substr(0, 80);
     value = 0.0;
+    // A fixed-column field of a sign alone reads as 0; a word of a free-format line is a
+    // number only with a digit in it, so that a lone '+' or '-' is never taken as 0 unnamed.
+    if (t.find_first_of("0123456789") == std::string_view::npos)
+        return false;
     double v = 0.0;
     if (fldreal(t, 1, int(t.size()), 0, v) != 0)
         return false;

@@ -16,7 +16,8 @@ std::string_view nexttok(int& pos, std::string_view text);
 
 // Value of one number token under the rules of rdnumb: optional sign, digits with at most
 // one decimal point, optional exponent; no implied decimals; only the first 80 characters
-// count. False (value 0) when the token does not convert.
+// count. False (value 0) when the token does not convert, a token without a digit (a sign
+// alone, an empty token) included.
 bool numtok(std::string_view token, double& value);
 
 // A number read from text as an int: cut towards zero (itrunc) or rounded to the nearest,

@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <tuple>
 #include <unistd.h>
+#include <utility>
 
 #include "datparse.h"
 #include "fields.h"
@@ -110,4 +112,48 @@ TEST(NotANumber, DateParserRefuses) {
         double f1 = 0, f2 = 0;
         EXPECT_EQ(ldatim2(two, int(two.size()), m1, f1, m2, f2), -1);
     }
+}
+
+// A sign alone is no number as a word: the word reader refuses it (so that line 3 of the
+// control file can name it) and rdnumb still reads it as 0 and moves past it. A fixed-column
+// field of a sign alone and a date field of one still read as 0.
+TEST(SignAlone, NoNumberAsAWordZeroInAFieldAndADate) {
+    const struct {
+        const char* token;
+        bool converts;
+        double value;
+    } words[] = {
+        {"+", false, 0}, {"-", false, 0},     {"", false, 0},    {"-0", true, 0},
+        {"+5", true, 5}, {"-.5", true, -0.5}, {"+E5", false, 0}, {"-.", false, 0},
+    };
+    for (const auto& w : words) {
+        SCOPED_TRACE(w.token);
+        double v = 7;
+        EXPECT_EQ(numtok(w.token, v), w.converts);
+        EXPECT_EQ(v, w.value);
+    }
+    const std::string line = "2 - + 5";
+    int pos = 1;
+    for (const auto& [value, after] : {std::pair{2.0, 2}, {0.0, 4}, {0.0, 6}, {5.0, -1}}) {
+        EXPECT_EQ(rdnumb(pos, line), value);
+        EXPECT_EQ(pos, after);
+    }
+    for (const char* f : {" - ", "+", "   -"}) {
+        SCOPED_TRACE(f);
+        double v = 7;
+        EXPECT_EQ(fldreal(f, 1, 4, 2, v), 0);
+        EXPECT_EQ(v, 0.0);
+        int k = 7;
+        EXPECT_EQ(fldint(f, 1, 4, k), 0);
+        EXPECT_EQ(k, 0);
+    }
+    int m1 = 0, m2 = 0, n1 = 0, n2 = 0;
+    double f1 = 0, f2 = 0, g1 = 0, g2 = 0;
+    const std::string signs = "2021 1 1 - 30 + 2021 1 1 1 - 0",
+                      zeros = "2021 1 1 0 30 0 2021 1 1 1 0 0";
+    EXPECT_EQ(ldatim2(signs, int(signs.size()), m1, f1, m2, f2), 0);
+    EXPECT_EQ(ldatim2(zeros, int(zeros.size()), n1, g1, n2, g2), 0);
+    EXPECT_EQ(std::tuple(m1, f1, m2, f2), std::tuple(n1, g1, n2, g2));
+    EXPECT_EQ(m1, 59215);
+    EXPECT_NEAR(f1, 30.0 / 1440, 1e-12);
 }

@@ -165,6 +165,8 @@ const EntryCase entryCases[] = {
     {"99", 0},
     {"0", 0},
     {"-5", 0},
+    {"-", 0},
+    {"+", 0},
     {"13.6", 0},
     {"73", 0},
     {"", 0},
@@ -360,6 +362,23 @@ TEST_F(MainFormTest, ExcludedListEndsAtItsCountOrAtTheNextBlock) {
          {" gives two as the count of excluded satellites, not a whole number of 0 or more: "
           "the job takes it as 0.",
           " holds excluded satellites beyond its count of two, the job leaves them out: 5 7."},
+         "   0"},
+        // A sign alone is no number either.
+        {"count of kolvane.big that is a sign alone",
+         "",
+         "+ 5 7",
+         {},
+         {" gives + as the count of excluded satellites, not a whole number of 0 or more: "
+          "the job takes it as 0.",
+          " holds excluded satellites beyond its count of +, the job leaves them out: 5 7."},
+         "   0"},
+        {"count of default.txt that is a sign alone",
+         "-\n7\n",
+         "",
+         {},
+         {" gives - as the count of excluded satellites, not a whole number of 0 or more: "
+          "the job takes it as 0.",
+          " holds excluded satellites beyond its count of -, the job leaves them out: 7."},
          "   0"},
         // The job takes the first word of an entry line and names the others.
         {"two satellites on an entry line",

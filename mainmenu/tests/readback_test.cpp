@@ -413,6 +413,13 @@ TEST_F(ReadBackTest, ExcludedListTakesWhatTheMergeTakes) {
          {8, 72, 7},
          "30 15 2 0 1 1 3 8 72 7",
          "NOT A WHOLE NUMBER OF 0 OR MORE: TAKEN AS 3"},
+        {"kolvane.big count +",
+         "",
+         head + "30 15 2 0 1 1 + 8 72 7\n" + stations + "1 0 1 1 1 1 1\n",
+         {},
+         "30 15 2 0 1 1 0",
+         " WARNING: COUNT OF EXCLUDED SATELLITES ON LINE 3 IS \"+\".\r\n"
+         " WARNING: NOT A WHOLE NUMBER OF 0 OR MORE: TAKEN AS 0."},
         {"kolvane.big entry ending in column 132",
          "",
          head + "30 15 2 0 1 1 2 5" + std::string(114, ' ') + "7\n" + stations + "1 0 1 1 1 1 1\n",

@@ -325,6 +325,10 @@ const ExclCase exclCases[] = {
     {"30 15 1 0 1 1 -2 5", {}, {nocount("-2", 0), beyond(0, {"5"})}},
     {"30 15 1 0 1 1 N 5", {}, {nocount("N", 0), beyond(0, {"5"})}},
     {"30 15 1 0 1 1 1.5 5 7", {5, 7}, {nocount("1.5", 2)}},
+    // a sign alone is no number, as a count or as an entry
+    {"30 15 1 0 1 1 + 5", {}, {nocount("+", 0), beyond(0, {"5"})}},
+    {"30 15 1 0 1 1 -", {}, {nocount("-", 0)}},
+    {"30 15 1 0 1 1 2 - 5", {5}, {notsv(1, 2, "-")}},
     // the merge reads the first 132 columns, and takes an entry that ends before the last
     {at(six + "2 5", 131, "9"), {5, 9}, {}},
     {at(six + "2 5", 132, "9"), {5}, {unread(2, 2, "9")}},
@@ -397,6 +401,16 @@ const WordCase wordCases[] = {
     {"30 15 1 0 yes 1 0", 15, 1, 0, 0, 1, {nonumber("OBSERVATION DATABASE FLAG", "yes")}},
     {"30;15$1 0 1 1.0.0 0", 15, 1, 0, 1, 0, {nonumber("ORBIT DATABASE FLAG", "1.0.0")}},
     {"30 15 one 0 1 1 0", 15, 0, 0, 1, 1, {nonumber("STATION COUNT", "one")}},
+    // a sign alone is no number
+    {"30 - 1 0 1 1 0", 0, 1, 0, 1, 1, {nonumber("ELEVATION CUT-OFF", "-")}},
+    {"30 15 1 + 1 1 0", 15, 1, 0, 1, 1, {nonumber("PRECISE FLAG", "+")}},
+    {"30 15 1 0 - + 0",
+     15,
+     1,
+     0,
+     0,
+     0,
+     {nonumber("OBSERVATION DATABASE FLAG", "-"), nonumber("ORBIT DATABASE FLAG", "+")}},
     // "nan" and "inf" are no numbers; a tab separates nothing, so two words are one
     {"30 nan 1 inf 1 1 0",
      0,
@@ -724,12 +738,27 @@ TEST(ControlFile, ExcludedEntriesKolvaneCannotTakeAreNamedAndTheRunGoesOn) {
     }
 }
 
-// The example job with a word of line 3 before the count that is no number: the word is named
-// on the console and in the summary after the echo of the line, and the run takes it as 0, as
-// before: a cut-off at the horizon, a broadcast run, no orbit database, an interval refused.
+// The example job with a word of line 3 before the count that is no number, a sign alone
+// included: the word is named on the console and in the summary after the echo of the line,
+// and the run takes it as 0, as before: a cut-off at the horizon, a broadcast run, no orbit
+// database, an interval refused. A count that is a sign alone is named as any other count
+// that is none, and taken as 0.
 TEST(ControlFile, WordsOfLineThreeThatAreNoNumberAreNamedAndTakenAsZero) {
     const std::vector<std::string> rows = {"  delf        2100       0.482        2084",
                                            "  wsra        1950       0.577        1936"};
+    const std::vector<std::string> horizon = {"  delf        2832       0.696        2813",
+                                              "  wsra        3028       1.367        2986"};
+    const std::vector<std::string> all = {"examplhd.dat", "exampldt.dat", "examplor.dat"};
+    // The two warnings of a word that is no number, and the lines after them.
+    const auto named = [](const std::string& name, const std::string& word,
+                          std::vector<std::string> after = {}) {
+        after.insert(after.begin(), {" WARNING: " + name + " ON LINE 3 IS \"" + word + "\".",
+                                     " WARNING: NOT A NUMBER: TAKEN AS 0."});
+        return after;
+    };
+    const std::string refused = " ERROR: DATABASE INTERVAL=0.000 s IS NOT ABOVE ZERO.";
+    const std::string broadcast = " PRECISE EPHEMERIS FLAG IS OFF (= 0)";
+    const std::string status124 = " TERMINATION WITH IOS=  124 AT MM/DD/YY HH:MM";
     struct Case {
         std::string line3;
         std::vector<std::string> warnings;
@@ -737,32 +766,27 @@ TEST(ControlFile, WordsOfLineThreeThatAreNoNumberAreNamedAndTakenAsZero) {
         std::vector<std::string> files; // database files written
         std::string also;               // a console line that tells the value taken
     } cases[] = {
-        {"30 ** 2 0 1 1 0",
-         {" WARNING: ELEVATION CUT-OFF ON LINE 3 IS \"**\".",
-          " WARNING: NOT A NUMBER: TAKEN AS 0."},
-         {"  delf        2832       0.696        2813",
-          "  wsra        3028       1.367        2986"},
-         {"examplhd.dat", "exampldt.dat", "examplor.dat"},
-         ""},
-        {"30 15 2 x 1 1 0",
-         {" WARNING: PRECISE FLAG ON LINE 3 IS \"x\".", " WARNING: NOT A NUMBER: TAKEN AS 0."},
+        {"30 ** 2 0 1 1 0", named("ELEVATION CUT-OFF", "**"), horizon, all, ""},
+        {"30 15 2 x 1 1 0", named("PRECISE FLAG", "x"), rows, all, broadcast},
+        // a sign alone is no number
+        {"30 - 2 0 1 1 0", named("ELEVATION CUT-OFF", "-"), horizon, all, ""},
+        {"30 15 2 - 1 1 0", named("PRECISE FLAG", "-"), rows, all, broadcast},
+        {"- 15 2 1 1 1 0", named("DATABASE INTERVAL", "-", {refused}), {}, {}, status124},
+        {"30 15 2 0 1 1 + 8",
+         {" WARNING: COUNT OF EXCLUDED SATELLITES ON LINE 3 IS \"+\".",
+          " WARNING: NOT A WHOLE NUMBER OF 0 OR MORE: TAKEN AS 0.",
+          " WARNING: LINE 3 HOLDS MORE THAN ITS COUNT OF 0 EXCLUDED SATELLITES.",
+          " WARNING: \"8\" IS NOT READ."},
          rows,
-         {"examplhd.dat", "exampldt.dat", "examplor.dat"},
-         " PRECISE EPHEMERIS FLAG IS OFF (= 0)"},
+         all,
+         ""},
         {"30 15 2 0 1 no 0",
-         {" WARNING: ORBIT DATABASE FLAG ON LINE 3 IS \"no\".",
-          " WARNING: NOT A NUMBER: TAKEN AS 0."},
+         named("ORBIT DATABASE FLAG", "no"),
          rows,
          {"examplhd.dat", "exampldt.dat"},
          ""},
         // a tab joins two numbers into one word, which is none: the interval is 0 and refused
-        {"30\t15 2 0 1 1 0",
-         {" WARNING: DATABASE INTERVAL ON LINE 3 IS \"30?15\".",
-          " WARNING: NOT A NUMBER: TAKEN AS 0.",
-          " ERROR: DATABASE INTERVAL=0.000 s IS NOT ABOVE ZERO."},
-         {},
-         {},
-         " TERMINATION WITH IOS=  124 AT MM/DD/YY HH:MM"},
+        {"30\t15 2 0 1 1 0", named("DATABASE INTERVAL", "30?15", {refused}), {}, {}, status124},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line3);

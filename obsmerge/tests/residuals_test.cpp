@@ -90,36 +90,61 @@ TEST(Elvgeo, LawOfCosines) {
         EXPECT_NEAR(elvgeo(c.rs, rr, rho), c.elev, 1e-7) << c.rs;
 }
 
-// Station clock statistics worked by hand.
+// Station clock statistics worked by hand; the median is that of the sorted estimates, the
+// lower middle one for an even count, and 0 for none.
 TEST(Clkstat, MedianWindowMeanAndSigma) {
     const struct {
         std::vector<double> v;
         int n;
-        double mean, sigma;
+        double mean, sigma, med;
     } cases[] = {
-        {{10, 11, 50}, 3, 71.0 / 3, std::sqrt(3122.0 / 6)}, // 23.67 and 22.81
-        {{0, 1000}, 1, 0, 0},                               // upper one out, too few left
-        {{1000, 0}, 1, 0, 0},                               //
-        {{0, 900}, 2, 450, std::sqrt(405000.0)},            // exactly 900 apart: both kept
-        {{10, 2000, 11, 12}, 3, 11, 1},                     // median 11, 2000 left out
-        {{1, 2, 1000, 1001}, 2, 1.5, std::sqrt(0.5)},       // even count: lower middle value
-        {{5}, 1, 0, 0},
-        {{}, 0, 0, 0},
+        {{10, 11, 50}, 3, 71.0 / 3, std::sqrt(3122.0 / 6), 11}, // 23.67 and 22.81
+        {{0, 1000}, 1, 0, 0, 0},                                // upper one out, too few left
+        {{1000, 0}, 1, 0, 0, 0},                                //
+        {{0, 900}, 2, 450, std::sqrt(405000.0), 0},             // exactly 900 apart: both kept
+        {{10, 2000, 11, 12}, 3, 11, 1, 11},                     // median 11, 2000 left out
+        {{1, 2, 1000, 1001}, 2, 1.5, std::sqrt(0.5), 2},        // even count: lower middle value
+        {{7, -3, 6, 5, -1}, 5, 2.8, std::sqrt(80.8 / 4), 5},    // unsorted, odd count
+        {{5}, 1, 0, 0, 5},
+        {{}, 0, 0, 0, 0},
         // One estimate of a damaged clock term far off: the others keep every digit.
-        {{-3.25, 1.02e11, 2.5, 0.75}, 3, 0, std::sqrt((3.25 * 3.25 + 2.5 * 2.5 + 0.75 * 0.75) / 2)},
-        {{1.02e11, 4.125, 4.125, 4.125}, 3, 4.125, 0},
+        {{-3.25, 1.02e11, 2.5, 0.75},
+         3,
+         0,
+         std::sqrt((3.25 * 3.25 + 2.5 * 2.5 + 0.75 * 0.75) / 2),
+         0.75},
+        {{1.02e11, 4.125, 4.125, 4.125}, 3, 4.125, 0, 4.125},
     };
     for (const auto& c : cases) {
         double v[MAXSV] = {};
         std::copy(c.v.begin(), c.v.end(), v);
-        double mean = -1, sigma = -1, med = 0;
+        double mean = -1, sigma = -1, med = -1;
         const int n = clkstat(v, int(c.v.size()), mean, sigma, med);
         EXPECT_EQ(n, c.n) << c.v.size();
+        EXPECT_EQ(med, c.med) << c.v.size();
         if (n > 1) {
             EXPECT_NEAR(mean, c.mean, 1e-9);
             EXPECT_NEAR(sigma, c.sigma, 1e-9);
         }
     }
+}
+
+// Whether an estimate rejects its satellite, worked by hand: beyond 5 sigma from the mean; with
+// a sigma of 0 (estimates that agree but for rounding), beyond 900 from the median, however
+// near the mean.
+TEST(Clkbad, FiveSigmaOrTheMedianWindowWhereSigmaIsZero) {
+    const struct {
+        double x, mean, sigma, med;
+        bool bad;
+    } cases[] = {
+        {16, 10, 1, 0, true},           {4.5, 10, 1, 0, true},
+        {15, 10, 1, 0, false},          {5, 10, 1, 5000, false},
+        {1000.5, 100.25, 0, 100, true}, {-801, -0.5, 0, 100, true},
+        {1000, 100.25, 0, 100, false},  {100.25, 100.0000001, 0, 100, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(clkbad(c.x, c.mean, c.sigma, c.med), c.bad)
+            << c.x << " " << c.mean << " " << c.sigma << " " << c.med;
 }
 
 // Three equal estimates of 0.1: rounding makes the variance negative.
@@ -301,12 +326,15 @@ TEST(Phsres, DisagreeingClockRejected) {
 // The same satellite in three slots (R05 and E05 both read as 41) gives three equal
 // estimates. For a receiver clock whose estimate makes their variance round below zero:
 // sigma 0 and the console line, but estimates that agree reject nothing, though not one of
-// them is exactly the mean.
-TEST(Phsres, NegativeVarianceRejectsNoEstimateThatAgrees) {
+// them is exactly the mean; a fourth satellite 1000 microseconds off, which the median test
+// left out of the mean, is rejected.
+TEST(Phsres, NegativeVarianceRejectsOnlyWhatTheMedianLeftOut) {
     Scene sc;
     RunState& r = *sc.st;
     sc.sat(41, 60, 0);
+    sc.sat(9, 50, 300, 1000.3);
     r.svsta(2, 1) = r.svsta(3, 1) = 41;
+    r.svsta(4, 1) = 9;
     const double rho = r.rngobs(41, 1, 1);
     int found = 0;
     for (int k = 1; k <= 400 && !found; ++k) {
@@ -323,7 +351,7 @@ TEST(Phsres, NegativeVarianceRejectsNoEstimateThatAgrees) {
             continue;
         ++found;
         EXPECT_EQ(sigma, 0.0);
-        r.nsvsta(1) = 3;
+        r.nsvsta(1) = 4;
         testing::internal::CaptureStdout();
         sc.run();
         EXPECT_EQ(testing::internal::GetCapturedStdout(), line);
@@ -332,6 +360,11 @@ TEST(Phsres, NegativeVarianceRejectsNoEstimateThatAgrees) {
         EXPECT_FALSE(miss(r.phsobs(41, 1, 1)));
         EXPECT_FALSE(miss(r.rngobs(41, 1, 2)));
         EXPECT_FALSE(miss(r.elev(1, 41, 1)));
+        for (int j = 1; j <= 2; ++j) {
+            EXPECT_EQ(r.phsobs(9, 1, j), missval);
+            EXPECT_EQ(r.rngobs(9, 1, j), missval);
+            EXPECT_EQ(r.rclk(1, 9, j), missval);
+        }
     }
     EXPECT_EQ(found, 1) << "no clock among the candidates rounds below zero";
 }
