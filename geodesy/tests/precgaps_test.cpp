@@ -11,6 +11,7 @@
 #include <set>
 #include <utility>
 
+#include "precio.h"
 #include "prectest.h"
 
 using namespace geodesy;
@@ -377,6 +378,161 @@ TEST(PreciseGapsForms, EarlyTextAndUnformattedForms) {
             EXPECT_EQ(pephbuf.svfault.sv, c.svf.sv);
             EXPECT_EQ(interp(path, code, other, t, x), c.other) << t;
         }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The places of blocks whose epoch lines give the places claim (0: no time of the file),
+// each block's lines as hash gives them (0: none), in a file of 12 epochs 900 s apart.
+struct PlanCase {
+    const char* what;
+    std::vector<int> claim;
+    std::vector<unsigned long long> hash;  // empty: every block its own lines
+    std::vector<std::pair<int, int>> want; // role, place of each block
+    int npass;
+};
+
+TEST(PreciseBlockPlan, PlacesFromTheBlocksTimesAndTheirNeighbours) {
+    const PlanCase cases[] = {
+        {"whole",
+         {1, 2, 3, 4},
+         {},
+         {{PBLK_TAKE, 1}, {PBLK_TAKE, 2}, {PBLK_TAKE, 3}, {PBLK_TAKE, 4}},
+         0},
+        // A time that fits no place between its neighbours: the damaged epoch of its place,
+        // also where it gives the next block's time or a later one.
+        {"2 given as 9",
+         {1, 9, 3, 4},
+         {},
+         {{PBLK_TAKE, 1}, {PBLK_DAMAGED, 2}, {PBLK_TAKE, 3}, {PBLK_TAKE, 4}},
+         0},
+        {"2 given as 3",
+         {1, 3, 3, 4},
+         {},
+         {{PBLK_TAKE, 1}, {PBLK_DAMAGED, 2}, {PBLK_TAKE, 3}, {PBLK_TAKE, 4}},
+         0},
+        {"2 given as none",
+         {1, 0, 3, 4},
+         {},
+         {{PBLK_TAKE, 1}, {PBLK_DAMAGED, 2}, {PBLK_TAKE, 3}, {PBLK_TAKE, 4}},
+         0},
+        {"the last given as none",
+         {10, 11, 0},
+         {},
+         {{PBLK_TAKE, 10}, {PBLK_TAKE, 11}, {PBLK_DAMAGED, 12}},
+         0},
+        // A gap: a later time that the next block follows.
+        {"2 missing", {1, 3, 4}, {}, {{PBLK_TAKE, 1}, {PBLK_TAKE, 3}, {PBLK_TAKE, 4}}, 0},
+        {"2 and 3 missing", {1, 4, 5}, {}, {{PBLK_TAKE, 1}, {PBLK_TAKE, 4}, {PBLK_TAKE, 5}}, 0},
+        {"a later time the next does not follow",
+         {1, 5, 2, 3},
+         {},
+         {{PBLK_TAKE, 1}, {PBLK_PASS, 0}, {PBLK_TAKE, 2}, {PBLK_TAKE, 3}},
+         1},
+        // A second block of the last place and of an earlier one: a copy once, another
+        // the place's loss.
+        {"2 twice",
+         {1, 2, 2, 3},
+         {11, 22, 22, 33},
+         {{PBLK_TAKE, 1}, {PBLK_TAKE, 2}, {PBLK_COPY, 2}, {PBLK_TAKE, 3}},
+         0},
+        {"2 twice, other",
+         {1, 2, 2, 3},
+         {11, 22, 23, 33},
+         {{PBLK_TAKE, 1}, {PBLK_TAKE, 2}, {PBLK_TWICE, 2}, {PBLK_TAKE, 3}},
+         1},
+        {"1 again after 2",
+         {1, 2, 1, 3},
+         {11, 22, 11, 33},
+         {{PBLK_TAKE, 1}, {PBLK_TAKE, 2}, {PBLK_COPY, 1}, {PBLK_TAKE, 3}},
+         0},
+        {"1 again after 2, other",
+         {1, 2, 1, 3},
+         {11, 22, 12, 33},
+         {{PBLK_TAKE, 1}, {PBLK_TAKE, 2}, {PBLK_TWICE, 1}, {PBLK_TAKE, 3}},
+         1},
+        // The copy comes before the neighbours: a copy of 2 where 3 belongs is 2 once.
+        {"2 twice where 3 is missing",
+         {1, 2, 2, 4, 5},
+         {11, 22, 22, 44, 55},
+         {{PBLK_TAKE, 1}, {PBLK_TAKE, 2}, {PBLK_COPY, 2}, {PBLK_TAKE, 4}, {PBLK_TAKE, 5}},
+         0},
+        // 2 differs again where 3 is missing: the neighbours make it 3's damaged epoch.
+        {"2 twice, other, where 3 is missing",
+         {1, 2, 2, 4, 5},
+         {11, 22, 23, 44, 55},
+         {{PBLK_TAKE, 1}, {PBLK_TAKE, 2}, {PBLK_DAMAGED, 3}, {PBLK_TAKE, 4}, {PBLK_TAKE, 5}},
+         0},
+        // An epoch line with no lines after it claims nothing.
+        {"an epoch line twice",
+         {1, 2, 2, 3},
+         {11, 0, 22, 33},
+         {{PBLK_TAKE, 1}, {PBLK_PASS, 0}, {PBLK_TAKE, 2}, {PBLK_TAKE, 3}},
+         1},
+        {"blocks after the last place",
+         {11, 12, 12, 3},
+         {1, 2, 3, 4},
+         {{PBLK_TAKE, 11}, {PBLK_TAKE, 12}, {PBLK_PASS, 0}, {PBLK_PASS, 0}},
+         2},
+    };
+    for (const PlanCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        fresh();
+        peph.nepoch = 12;
+        peph.rate = 1.0 / 900.0;
+        pephbuf.blk.clear();
+        for (std::size_t i = 0; i < c.claim.size(); ++i) {
+            PephBlock b;
+            b.line = long(10 * (i + 1));
+            b.end = b.line + 5;
+            b.sec = c.claim[i] == 0 ? 1e7 : (c.claim[i] - 1) * 900.0;
+            b.hash = c.hash.empty() ? 100 + i : c.hash[i];
+            pephbuf.blk.push_back(b);
+        }
+        blkplan();
+        for (std::size_t i = 0; i < c.want.size(); ++i) {
+            EXPECT_EQ(pephbuf.blk[i].role, c.want[i].first) << "block " << i + 1;
+            EXPECT_EQ(pephbuf.blk[i].place, c.want[i].second) << "block " << i + 1;
+        }
+        EXPECT_EQ(peph.npass, c.npass);
+    }
+}
+
+// The example's file as a velocity form: a velocity line after each position line. One that
+// names another satellite is passed over and named; the orbits are those of the positions.
+TEST(PreciseGapsVelocity, AVelocityLineOfAnotherSatelliteIsPassedOverAndNamed) {
+    Lines pos = readlines(data("igs21385.sp3"));
+    Lines lines;
+    for (const std::string& l : pos) {
+        lines.push_back(l);
+        if (l.rfind("PG", 0) == 0)
+            lines.push_back("V" + l.substr(1, 3) + "  12345.678901 -12345.678901   2345.678901");
+    }
+    lines[0].replace(2, 1, "V");
+    const int bad = 23 + 2 * 2; // the velocity line of G02 at 00:00, counted from 1
+    ASSERT_EQ(lines[std::size_t(bad - 1)].substr(0, 4), "VG02");
+    const std::string dir = scratch();
+    const std::string whole = dir + "/whole.sp3", path = dir + "/damaged.sp3";
+    writelines(whole, lines);
+    lines[std::size_t(bad - 1)].replace(1, 3, "G03");
+    writelines(path, lines);
+    const Sp3Pos tab = sp3pos(data("igs21385.sp3"));
+    for (const std::string* p : {&whole, &path}) {
+        fresh();
+        int code;
+        ASSERT_EQ(ieph(LU, *p, code), 0);
+        EXPECT_EQ(code, PEPH_SP3CV);
+        for (int sv = 1; sv <= NSV; ++sv) {
+            PephVec x;
+            ASSERT_EQ(interp(*p, code, sv, 3.0, x), 0) << sv;
+            const std::string id = std::string(sv < 10 ? "G0" : "G") + std::to_string(sv);
+            for (int c = 1; c <= 3; ++c)
+                EXPECT_NEAR(x(c), tab.at[2].at(id)[std::size_t(c - 1)], 1e-6) << id;
+        }
+        EXPECT_EQ(pephbuf.strayline, p == &path ? bad : 0);
     }
 }
 

@@ -265,3 +265,70 @@ TEST(PreciseGapRuns, FaultsAreNamedAndCostOnlyTheirWindows) {
 }
 
 } // namespace
+
+namespace {
+
+// A header that its file contradicts: the header line is named and costs nothing where the
+// file's lines tell what it should say; a satellite list shorter or longer than its count
+// costs the satellites it leaves out.
+TEST(PreciseGapRuns, AHeaderThatItsLinesContradictIsNamed) {
+    e2e::Job src;
+    src.copy(e2e::example("igs21385.sp3"), "igs21385.sp3");
+    const Lines lines = e2e::lines(src.read("igs21385.sp3"));
+    const GapRun whole = run(false, joined(lines));
+    const std::string file = " WARNING: FILE igs21385.sp3.";
+    const std::string lines2 = " WARNING: LINE 2 GIVES ANOTHER FIRST EPOCH OR INTERVAL THAN THE "
+                               "EPOCH LINES.";
+    const std::string given = " WARNING: THE EPOCH LINES GIVE 2021-01-01 00:00:00, EVERY 900 S.";
+    struct HeaderCase {
+        const char* what;
+        std::function<void(Lines&)> damage;
+        std::vector<std::string> warnings;
+        bool same; // the orbits of the whole file
+    } cases[] = {
+        {"interval 900.002", [](Lines& l) { putat(l, 2, 31, "002"); }, {file, lines2, given}, true},
+        {"interval 900.3", [](Lines& l) { putat(l, 2, 31, "3"); }, {file, lines2, given}, true},
+        {"first epoch 00:15",
+         [](Lines& l) { putat(l, 2, 45, " 0.0104166666667"); },
+         {file, lines2, given},
+         true},
+        {"count 31 for 32 ids",
+         [](Lines& l) { putat(l, 3, 5, "31"); },
+         {file, " WARNING: LINE 3: THE SATELLITE LIST COUNTS 31 AND NAMES 32.", file,
+          " WARNING: LINE 55 IS PASSED OVER: NO LINE OF A SATELLITE OF THE LIST."},
+         false},
+        {"second id line left out",
+         [](Lines& l) { l.erase(l.begin() + 3); },
+         {file, " WARNING: LINE 3: THE SATELLITE LIST COUNTS 32 AND NAMES 17.", file,
+          " WARNING: LINE 40 IS PASSED OVER: NO LINE OF A SATELLITE OF THE LIST."},
+         false},
+    };
+    for (const HeaderCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Lines l = lines;
+        c.damage(l);
+        const GapRun r = run(false, joined(l));
+        ASSERT_FALSE(r.sum.empty());
+        EXPECT_EQ(r.sum.back(), " NORMAL TERMINATION AT MM/DD/YY HH:MM");
+        for (const auto* text : {&r.console, &r.sum}) {
+            const std::size_t at = e2e::indexOf(*text, c.warnings[0]);
+            ASSERT_LT(at + c.warnings.size(), text->size());
+            for (std::size_t k = 0; k < c.warnings.size(); ++k) {
+                EXPECT_EQ((*text)[at + k], c.warnings[k]);
+                EXPECT_LE(c.warnings[k].size(), 80u);
+            }
+        }
+        if (c.same) {
+            EXPECT_EQ(r.nobs, whole.nobs);
+            EXPECT_TRUE(r.orbits == whole.orbits);
+        } else {
+            // The satellites of the list keep the whole file's orbits.
+            const auto got = orbits(r.orbits), want = orbits(whole.orbits);
+            EXPECT_GT(got.size(), 0u);
+            for (const auto& [key, values] : got)
+                EXPECT_TRUE(want.at(key) == values) << key.first << " " << key.second;
+        }
+    }
+}
+
+} // namespace
