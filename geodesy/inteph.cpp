@@ -24,90 +24,42 @@ bool knownform(int code) {
            code == PEPH_SP3CP || code == PEPH_SP3CV;
 }
 
-// Next satellite line of an SP3 epoch block. The correlation lines of SP3 version c
-// ("EP", "EV") belong to the line before them and are passed over.
-int sp3line(int lu, std::string_view& l) {
-    int ios;
-    do
-        ios = ureadtext(lu, l);
-    while (ios == 0 && l.size() >= 2 && l[0] == 'E' && (l[1] == 'P' || l[1] == 'V'));
-    return ios;
-}
-
 bool blankline(std::string_view l) {
     return l.find_first_not_of(" \t") == std::string_view::npos;
 }
 
-// An epoch line's time, by the header's first epoch and interval, to within a millisecond.
-constexpr double PLACETOL = 1e-3; // s
-
-// The epoch (from 1) whose time an epoch line gives: SP3 year, month, day, hour, minute in
-// columns 4-7, 9-10, 12-13, 15-16, 18-19 and seconds in 21-31; the early text form in 5-8,
-// 9-11, 12-14, 15-17, 18-20 and 21-26. 0 when the line gives no time, or one that is no
-// epoch of the file.
-int placeof(std::string_view l, bool sp3) {
-    static constexpr int sp3col[6][2] = {{4, 4}, {9, 2}, {12, 2}, {15, 2}, {18, 2}, {21, 11}};
-    static constexpr int earlycol[6][2] = {{5, 4}, {9, 3}, {12, 3}, {15, 3}, {18, 3}, {21, 6}};
-    const auto& col = sp3 ? sp3col : earlycol;
-    int ymdhm[5];
-    double sec = 0;
-    for (int k = 0; k < 5; ++k)
-        if (fldint(l, col[k][0], col[k][1], ymdhm[k]) != 0)
-            return 0;
-    if (fldreal(l, col[5][0], col[5][1], 0, sec) != 0 || !ymdvalid(ymdhm[0], ymdhm[1], ymdhm[2]) ||
-        ymdhm[3] < 0 || ymdhm[3] > 24 || ymdhm[4] < 0 || ymdhm[4] > 60 || !(sec >= 0 && sec <= 61))
-        return 0;
-    const double dsec = (double(iymdmj(ymdhm[0], ymdhm[1], ymdhm[2])) - double(peph.mjd1) +
-                         (hmsday(ymdhm[3], ymdhm[4], sec) - peph.fmjd1)) *
-                        86400.0;
-    const double k = std::nearbyint(dsec * peph.rate);
-    if (!(k >= 0 && k <= peph.nepoch - 1.0) || std::fabs(dsec - k / peph.rate) > PLACETOL)
-        return 0;
-    return int(k) + 1;
-}
-
-// Holds the epoch line l just read, or the end of the file (l null).
-void hold(int lu, const std::string_view* l, bool sp3) {
-    pephbuf.held = l ? 1 : 2;
-    pephbuf.heldplace = l ? placeof(*l, sp3) : 0;
-    pephbuf.heldline = int(ureadcount(lu));
-}
-
-// Reads on to the next epoch line of an SP3 file and holds it (the end of the file, or its
-// "EOF" line, held as the end). Lines that are not blank on the way are passed over; stray
-// receives the first of them (0: none). Returns 0 or the status of a read that failed.
-int sp3seek(int lu, int& stray) {
-    stray = 0;
-    for (;;) {
-        std::string_view l;
-        const int ios = sp3line(lu, l);
-        if (ios == IOS_EOF || (ios == 0 && l.starts_with("EOF"))) {
-            hold(lu, nullptr, true);
-            return 0;
+// X, Y, Z from a position line l into v: SP3 in columns 5-18, 19-32, 33-46 (six implied
+// decimals), the early text form in 6-18, 19-31, 32-44 (five). Returns PEPH_OK,
+// PEPH_SVZERO for the position 0, 0, 0 that marks it absent, or PEPH_SVBAD for one that
+// cannot be read (v all zero for both).
+int position(std::string_view l, bool sp3, double (&v)[3]) {
+    const int col0 = sp3 ? 5 : 6, width = sp3 ? 14 : 13, dec = sp3 ? 6 : 5;
+    int kind = PEPH_SVZERO;
+    for (int c = 0; c < 3; ++c) {
+        v[c] = 0;
+        if (fldreal(l, col0 + c * width, width, dec, v[c]) != 0) {
+            kind = PEPH_SVBAD;
+            break;
         }
-        if (ios != 0)
-            return ios;
-        if (l.starts_with("* ")) {
-            hold(lu, &l, true);
-            return 0;
-        }
-        if (stray == 0 && !blankline(l))
-            stray = int(ureadcount(lu));
+        if (v[c] != 0)
+            kind = PEPH_OK;
     }
+    if (kind != PEPH_OK)
+        v[0] = v[1] = v[2] = 0;
+    return kind;
 }
 
-// Holds the next epoch line (see sp3seek); in the early text form the next line is one.
-int seekepoch(int lu, int code, int& stray) {
-    if (sp3form(code))
-        return sp3seek(lu, stray);
-    stray = 0;
-    std::string_view l;
-    const int ios = ureadtext(lu, l);
-    if (ios == IOS_EOF)
-        hold(lu, nullptr, false);
-    else if (ios == 0)
-        hold(lu, &l, false);
-    return ios == IOS_EOF ? 0 : ios;
+// The position line l of satellite s into slot w (line: its number); a position absent or
+// unreadable is no value: the slot keeps zeros and the fault.
+void rdvalues(std::string_view l, int line, bool sp3, int w, int s) {
+    double v[3];
+    const int kind = position(l, sp3, v);
+    for (int c = 1; c <= 3; ++c)
+        pephbuf.slot(w, c, s) = v[c - 1];
+    if (kind != PEPH_OK) {
+        pephbuf.svkind(w, s) = kind;
+        pephbuf.svline(w, s) = line;
+    }
 }
 
 // The first fault of an epoch in slot w (0: none kept) stays; sv as in PephFault.
@@ -119,86 +71,110 @@ void epfault(int w, int kind, int line, int sv = 0) {
     }
 }
 
-// An SP3 line of satellite s of the list: its letter (P or V) and id.
-bool names(std::string_view l, char letter, int code, int s) {
+// The list index of the satellite that an SP3 line (letter P or V) names; 0 for none of
+// the list. expect: the index to try first.
+int named(std::string_view l, int code, int expect) {
     int sv = 0;
-    return !l.empty() && l[0] == letter && sp3id(fldtext(l, 2, 3), code, sv) == 0 &&
-           sv == std::abs(peph.svlist(s));
-}
-
-// X, Y, Z of satellite s from its line l into slot w: SP3 in columns 5-18, 19-32, 33-46
-// (six implied decimals), the early text form in 6-18, 19-31, 32-44 (five). A position of
-// 0, 0, 0, or one that cannot be read, is no value: the slot keeps zeros and the fault.
-void rdvalues(std::string_view l, int line, bool sp3, int w, int s) {
-    const int col0 = sp3 ? 5 : 6, width = sp3 ? 14 : 13, dec = sp3 ? 6 : 5;
-    int kind = PEPH_SVZERO;
-    for (int c = 1; c <= 3; ++c) {
-        double& v = pephbuf.slot(w, c, s);
-        v = 0;
-        if (fldreal(l, col0 + (c - 1) * width, width, dec, v) != 0) {
-            kind = PEPH_SVBAD;
-            break;
-        }
-        if (v != 0 && kind == PEPH_SVZERO)
-            kind = PEPH_OK;
-    }
-    if (kind == PEPH_SVBAD)
-        for (int c = 1; c <= 3; ++c)
-            pephbuf.slot(w, c, s) = 0;
-    if (kind != PEPH_OK) {
-        pephbuf.svkind(w, s) = kind;
-        pephbuf.svline(w, s) = line;
-    }
-}
-
-// The SP3 line l, just read, does not name satellite s of its place: the block in slot w is
-// damaged, and the lines up to the next epoch line (l itself when it is one) are passed over.
-int damaged(int lu, std::string_view l, int w, int s) {
-    epfault(w, PEPH_EPNAME, int(ureadcount(lu)), s);
-    if (l.starts_with("* ") || l.starts_with("EOF")) {
-        hold(lu, l.starts_with("* ") ? &l : nullptr, true);
+    if (sp3id(fldtext(l, 2, 3), code, sv) != 0)
         return 0;
-    }
-    int stray;
-    return sp3seek(lu, stray);
-}
-
-// The lines of the block whose epoch line was taken, into slot w (0: passed over): the
-// position line of each satellite of the list, followed in the SP3 velocity forms by its
-// velocity line, which is passed over. An SP3 line must name the satellite of its place.
-int rdblock(int lu, int code, int w) {
-    const bool sp3 = sp3form(code);
-    const bool vel = code % 10 == 1 && sp3;
-    for (int s = 1; s <= peph.nsv; ++s) {
-        std::string_view l;
-        int ios = sp3 ? sp3line(lu, l) : ureadtext(lu, l);
-        if (ios != 0)
-            return ios;
-        const bool listed = s <= MAXPSV;
-        if (sp3 && listed && !names(l, 'P', code, s))
-            return damaged(lu, l, w, s);
-        if (w >= 1 && listed)
-            rdvalues(l, int(ureadcount(lu)), sp3, w, s);
-        if (!vel)
-            continue;
-        if ((ios = sp3line(lu, l)) != 0)
-            return ios;
-        if (listed && !names(l, 'V', code, s))
-            return damaged(lu, l, w, s);
-    }
+    const int nsv = peph.nsv < MAXPSV ? peph.nsv : MAXPSV;
+    if (expect >= 1 && expect <= nsv && std::abs(peph.svlist(expect)) == sv)
+        return expect;
+    for (int s = 1; s <= nsv; ++s)
+        if (peph.svlist(s) != 0 && std::abs(peph.svlist(s)) == sv)
+            return s;
     return 0;
 }
 
-// Brings epoch e of a text form into slot w (0: passes it over). The block taken is the one
-// whose epoch line gives e's time; a block of another time, or of none, before it is passed
-// over. When the next epoch line gives a later time (or the file ends after such a block),
-// epoch e is missing: its slot is marked, and that line stays held for its own epoch. A block
-// taken after a gap is taken only when a later block follows it, which tells that its time
-// was not written wrong. A line that stands where an epoch line belongs damages the block
-// taken before it. Returns 0 or the status of the read that failed (-1 at the end).
+// A line of a block that is no line of a satellite of the list: passed over, the first told.
+void stray(int lu) {
+    if (pephbuf.strayline == 0)
+        pephbuf.strayline = ureadcount(lu);
+}
+
+// Reads the lines of block b (its epoch line first) into slot w (0: passed over). SP3: each
+// position line is taken for the satellite it names, followed in the velocity forms by a
+// velocity line of that satellite, which is passed over; a satellite of the list without a
+// line of its own, or with two that differ, has no value there. The early text form: one
+// line per satellite of the list in its order.
+int rdblock(int lu, int code, const PephBlock& b, int w) {
+    const bool sp3 = sp3form(code);
+    const bool vel = sp3 && code % 10 == 1;
+    const int nsv = peph.nsv < MAXPSV ? peph.nsv : MAXPSV;
+    bool seen[MAXPSV + 1] = {};
+    int last = 0, next = 1; // the satellite of the last position line; the one expected next
+    int listed = 0, nseen = 0;
+    for (int s = 1; s <= nsv; ++s)
+        listed += peph.svlist(s) != 0 ? 1 : 0;
+    bool over = false; // a second run of the list: the lines of a block whose epoch line is lost
+    std::string_view l;
+    while (ureadcount(lu) < b.end) {
+        if (const int ios = ureadtext(lu, l); ios != 0)
+            return ios;
+        const long at = ureadcount(lu);
+        if (at <= b.line)
+            continue;
+        if (!sp3) {
+            const int s = int(at - b.line);
+            if (w >= 1 && s <= nsv)
+                rdvalues(l, int(at), false, w, s);
+            continue;
+        }
+        if (blankline(l) || (l.size() >= 2 && l[0] == 'E' && (l[1] == 'P' || l[1] == 'V')))
+            continue;
+        if (vel && l[0] == 'V') {
+            if (last == 0 || named(l, code, last) != last)
+                stray(lu);
+            last = 0;
+            continue;
+        }
+        int s = l[0] == 'P' ? named(l, code, next) : 0;
+        if (s != 0 && seen[s] && nseen == listed)
+            over = true;
+        if (over)
+            s = 0;
+        last = s;
+        if (s == 0) {
+            stray(lu);
+            continue;
+        }
+        next = s + 1;
+        if (!seen[s]) {
+            seen[s] = true;
+            ++nseen;
+            if (w >= 1)
+                rdvalues(l, int(at), true, w, s);
+            continue;
+        }
+        if (w < 1)
+            continue;
+        // A second line of the satellite: the same values are the line once.
+        double v[3];
+        const int kind = position(l, true, v);
+        bool same = kind == pephbuf.svkind(w, s) || pephbuf.svkind(w, s) == PEPH_SVTWICE;
+        for (int c = 1; c <= 3; ++c)
+            same = same && v[c - 1] == pephbuf.slot(w, c, s);
+        if (!same) {
+            pephbuf.svkind(w, s) = PEPH_SVTWICE;
+            pephbuf.svline(w, s) = int(at);
+        }
+    }
+    if (sp3 && w >= 1)
+        for (int s = 1; s <= nsv; ++s)
+            if (!seen[s] && peph.svlist(s) != 0) {
+                pephbuf.svkind(w, s) = PEPH_SVMISS;
+                pephbuf.svline(w, s) = int(b.line);
+            }
+    return 0;
+}
+
+// Brings epoch e of a text form into slot w (0: passes it over) from the block placed there
+// (ieph placed the blocks). Blocks before it that stand for no place are passed over. A
+// block placed later leaves e missing: its slot is marked with the first epoch line met in
+// its place. The damaged block of a place gives no value there, nor does a place that a
+// second block repeats with other values. Returns 0 or the status of the read that failed
+// (-1 at the end, where no block is left for e).
 int rdtextplace(int lu, int code, int e, int w) {
-    int found = 0; // the first epoch line met in e's place
-    int taken = 0; // the epoch line of the block taken
     if (w >= 1) {
         pephbuf.epkind(w) = pephbuf.epline(w) = pephbuf.epsv(w) = 0;
         for (int s = 1; s <= MAXPSV; ++s) {
@@ -207,50 +183,34 @@ int rdtextplace(int lu, int code, int e, int w) {
                 pephbuf.slot(w, c, s) = 0;
         }
     }
-    // The slot of the block taken last, while the window holds it.
-    const int lastw = w >= 1 ? w - (e - pephbuf.lastplace) : 0;
+    long found = 0; // the first epoch line met in e's place
     for (;;) {
-        if (pephbuf.held == 0) {
-            int stray = 0;
-            if (const int ios = seekepoch(lu, code, stray); ios != 0)
-                return ios;
-            if (stray != 0)
-                epfault(lastw, PEPH_EPSTRAY, stray);
-        }
-        if (pephbuf.held == 2) {
+        if (pephbuf.nextblk >= pephbuf.blk.size()) {
             if (found == 0)
                 return IOS_EOF;
-            epfault(w, PEPH_EPMISS, found);
+            epfault(w, PEPH_EPMISS, int(found));
             return 0;
         }
-        const int p = pephbuf.heldplace;
-        if (p > e) {
-            epfault(w, PEPH_EPMISS, found != 0 ? found : pephbuf.heldline);
+        const PephBlock& b = pephbuf.blk[pephbuf.nextblk];
+        const bool placed = b.role == PBLK_TAKE || b.role == PBLK_DAMAGED;
+        if (placed && b.place > e) {
+            epfault(w, PEPH_EPMISS, int(found != 0 ? found : b.line));
             return 0;
         }
-        if (found == 0)
-            found = pephbuf.heldline;
-        taken = pephbuf.heldline;
-        pephbuf.held = 0;
-        if (p == e)
-            break;
-        if (const int ios = rdblock(lu, code, 0); ios != 0)
+        ++pephbuf.nextblk;
+        const bool here = placed && b.place == e;
+        if (!here && found == 0 && (b.role == PBLK_PASS || b.role == PBLK_TWICE))
+            found = b.line;
+        if (const int ios = rdblock(lu, code, b, here && b.role == PBLK_TAKE ? w : 0); ios != 0)
             return ios;
+        if (!here)
+            continue;
+        if (b.role == PBLK_DAMAGED)
+            epfault(w, PEPH_EPMISS, int(b.line));
+        else if (b.twice != 0)
+            epfault(w, PEPH_EPTWICE, int(b.twice));
+        return 0;
     }
-    const bool aftergap = pephbuf.lastplace != e - 1;
-    if (const int ios = rdblock(lu, code, w); ios != 0)
-        return ios;
-    pephbuf.lastplace = e;
-    if (aftergap && pephbuf.held == 0) {
-        int stray = 0;
-        if (const int ios = seekepoch(lu, code, stray); ios != 0)
-            return ios;
-        if (stray != 0)
-            epfault(w, PEPH_EPSTRAY, stray);
-        if (pephbuf.held == 1 && pephbuf.heldplace != 0 && pephbuf.heldplace < e)
-            epfault(w, PEPH_EPORDER, taken);
-    }
-    return 0;
 }
 
 int rdepoch(int lu, int code, int e, int w) {

@@ -3,6 +3,7 @@
 // forward by reading only the epochs it gains.
 #pragma once
 #include <string_view>
+#include <vector>
 
 #include "precise.h"
 #include "table.h"
@@ -21,25 +22,23 @@ constexpr int PEPH_NOSAT = -2;
 // interpolated across it. pephbuf.epfault and svfault say what and where.
 constexpr int PEPH_NOVAL = -5;
 
-// What keeps an epoch of the window, or one satellite at it, from giving values. An epoch
-// is taken only from the block whose epoch line gives the time that the header's first
-// epoch and interval give for its place; the lines of an SP3 block must name the
-// satellites of the header's list in its order.
+// What keeps an epoch of the window, or one satellite at it, from giving values. A block's
+// place comes from its epoch line's time and its neighbours' (see PephBlock); an SP3 line
+// is taken for the satellite it names.
 enum PephFaultKind : int {
     PEPH_OK = 0,
     PEPH_EPMISS = 1,  // no block gives the epoch; line: the epoch line found in its place
-    PEPH_EPORDER = 2, // line: the epoch line of a block after a gap that earlier ones follow
-    PEPH_EPNAME = 3,  // line: a position or velocity line not of the satellite of its place
-    PEPH_EPSTRAY = 4, // line: a line too many after the block, where an epoch line belongs
+    PEPH_EPTWICE = 2, // line: a second block of the epoch whose values differ from the first's
     PEPH_EPSHORT = 5, // unformatted form; line: the record, too short for its values
     PEPH_SVZERO = 6,  // line (record): the position 0, 0, 0 that marks it absent
     PEPH_SVBAD = 7,   // line: a position that cannot be read
+    PEPH_SVMISS = 8,  // line: the epoch line of a block without a line of the satellite
+    PEPH_SVTWICE = 9, // line: a second line of the satellite in its block that differs
 };
 
 // A fault of one epoch (place: its number in the file, from 1). sv: the satellite (its index
-// in the list of peph) that has no value there (PEPH_SVZERO, PEPH_SVBAD) or whose line a
-// damaged block lacks in its place (PEPH_EPNAME), else 0. line: the line of a text form, or
-// the record of the unformatted form, that shows it, counted from 1.
+// in the list of peph) that has no value there (PEPH_SV kinds), else 0. line: the line of a
+// text form, or the record of the unformatted form, that shows it, counted from 1.
 struct PephFault {
     int kind = PEPH_OK;
     int line = 0;
@@ -47,14 +46,35 @@ struct PephFault {
     int sv = 0;
 };
 
+// What becomes of a block of a text form (an epoch line and the lines after it up to the
+// next): taken for its place; the damaged epoch of its place (its time fits no place that
+// its neighbours keep: no value there); an exact copy of the block taken for its place
+// (the block once); a second block of a place that differs from the first (the place has no
+// value); or passed over (a time that fits no place and neighbours that give it none).
+enum PephBlockRole : int { PBLK_TAKE, PBLK_DAMAGED, PBLK_COPY, PBLK_TWICE, PBLK_PASS };
+
+// One block as ieph found it: its epoch line, its last line, the time its epoch line gives
+// (s after the first epoch of the header; NaN when it gives none), a hash of its lines, the
+// place that time gives (0: none) and, once placed, its role and place (PBLK_TAKE,
+// PBLK_DAMAGED: the place it stands for; PBLK_COPY, PBLK_TWICE: the place it repeats).
+// twice: of a block taken, the epoch line of a second block that differs (0: none). upto:
+// the last place assigned up to this block.
+struct PephBlock {
+    long line = 0, end = 0;
+    double sec = 0;
+    unsigned long long hash = 0;
+    int claim = 0, role = PBLK_PASS, place = 0, upto = 0;
+    long twice = 0;
+};
+
 // The window: slot w holds file epoch iend - 10 + w; satellites in list order,
 // components in file order. iend is 0 while the window is empty. eofat is the epoch whose
 // read first met the end of the file since ieph read the header (the file holds eofat - 1
 // whole epochs), 0 while none did. Each slot keeps what is wrong with its epoch and with
 // each satellite's values there (line 0: nothing); wep and wsv give the first slot of the
-// window as last moved with such a fault, 0 when none. The reader of a text form may hold
-// the epoch line it has read past (held 1, its place heldplace, 0 when it has none) or the
-// end of the file (held 2); lastplace is the epoch of the block it took last.
+// window as last moved with such a fault, 0 when none. A text form's blocks are those ieph
+// found (blk, filled without allocating anew when the same file is read again); nextblk is
+// the next one to read.
 struct PephbufTable {
     Table<double, PEPH_WINDOW, MAXPCOMP, MAXPSV> slot; // (slot, component, satellite)
     int iend = 0;
@@ -63,12 +83,18 @@ struct PephbufTable {
     Table<int, PEPH_WINDOW, MAXPSV> svkind, svline; // (slot, satellite)
     int wep = 0;
     Table<int, MAXPSV> wsv;
-    int held = 0, heldplace = 0, heldline = 0, lastplace = 0;
+    std::vector<PephBlock> blk;
+    std::size_t nextblk = 0;
     // Of the last PEPH_NOVAL: the window's first epoch fault and the satellite's first
     // value fault (kind PEPH_OK where there is none).
     PephFault epfault, svfault;
-    // Set by the caller once it has told an epoch fault, and each satellite's (list index).
-    bool eptold = false;
+    // The first line of a block that names no satellite of the list, or is no line of one,
+    // passed over (0: none yet), and whether the caller has told it.
+    long strayline = 0;
+    bool straytold = false;
+    // Set by the caller once it has told an epoch fault, and each satellite's (list index);
+    // notes: once it has told what ieph found (the header, epoch lines passed over).
+    bool eptold = false, notestold = false;
     Table<int, MAXPSV> svtold;
     void reset() { *this = PephbufTable{}; }
 };

@@ -29,4 +29,20 @@ int rdunf(int lu);
 // passed over).
 int rdunfepoch(int lu, int w);
 
+// The blocks of a text form, found by ieph as it reads the file once after its header:
+// blkclear empties the list; blkstart begins a block at its epoch line l (line), blkline
+// adds a line to the block begun last. sp3: the columns of the time are SP3's.
+void blkclear();
+void blkstart(long line, std::string_view l, bool sp3);
+void blkline(long line, std::string_view l);
+
+// Where the epoch lines are evenly spaced and the header's first epoch (peph) or interval
+// does not fit them, takes theirs: interval and the first epoch of peph are set to what the
+// lines give, the blocks' times follow, and peph.fixline becomes hdrline; true then.
+bool blkfix(double& interval, int hdrline);
+
+// Once the span of peph holds: the place of each block from its time and its neighbours',
+// its role, and the count of epoch lines passed over (peph.npass, passline).
+void blkplan();
+
 } // namespace geodesy

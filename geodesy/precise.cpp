@@ -45,12 +45,20 @@ int recognise(std::string_view line) {
     return -1;
 }
 
+// An epoch that is a finite day inside the range that an MJD holds.
+bool inmjd(int mjd, double frac) {
+    const double day = double(mjd) + frac;
+    return day > -2147483648.0 && day < 2147483647.0;
+}
+
 // Early text form: interval and first epoch on line 1, the satellites on line 2, then the
 // epoch blocks, which are counted to find the last epoch.
 int rdearly(int lu) {
     std::string_view l;
     int ios = ureadtext(lu, l);
     double interval = 0;
+    peph.errline = 1;
+    peph.hdrline = 1;
     if (ios == 0)
         ios = fldreal(l, 35, 12, 7, interval);
     if (ios == 0)
@@ -60,6 +68,7 @@ int rdearly(int lu) {
     if (ios != 0)
         return ios;
     int n = 0;
+    peph.errline = 2;
     if ((ios = ureadtext(lu, l)) != 0 || (ios = fldint(l, 4, 2, n)) != 0)
         return ios;
     peph.nsv = n > 0 ? n : 0;
@@ -76,30 +85,62 @@ int rdearly(int lu) {
             fldint(l, 12, 3, d) != 0 || fldint(l, 15, 3, h) != 0 || fldint(l, 18, 3, mi) != 0 ||
             fldreal(l, 21, 6, 0, sec) != 0)
             break;
+        const long at = ureadcount(lu);
+        blkstart(at, l, false);
         // A position that cannot be read is no value of its satellite there (inteph),
         // not the end of the file.
         bool whole = true;
         for (int i = 1; i <= peph.nsv && whole; ++i)
-            whole = ureadtext(lu, l) == 0;
-        if (!whole)
+            if ((whole = ureadtext(lu, l) == 0))
+                blkline(at + i, l);
+        if (!whole) {
+            pephbuf.blk.pop_back();
             break;
+        }
         peph.mjd2 = iymdmj(y, mo, d);
         peph.fmjd2 = hmsday(h, mi, sec);
         ++peph.nepoch;
     }
-    if ((ios = setspan(interval)) != 0)
+    peph.errline = 1;
+    if ((ios = setspan(interval)) != 0) {
+        // A last epoch beyond the range of the MJD is its epoch line's.
+        if (ios == PEPH_BADEPOCH && inmjd(peph.mjd1, peph.fmjd1) && !pephbuf.blk.empty())
+            peph.errline = pephbuf.blk.back().line;
         return ios;
+    }
+    if (blkfix(interval, 1) && (ios = setspan(interval)) != 0)
+        return ios;
+    peph.errline = 0;
+    blkplan();
     urewind(lu);
     ureadtext(lu, l);
     ureadtext(lu, l);
     return 0;
 }
 
-// SP3 header: dispatched line by line up to the first epoch line, then the unit is
-// brought back to that line.
+// The blocks of an SP3 file after its first epoch line (line first, l): every line up to
+// its "EOF" line or its end.
+void sp3blocks(int lu, long first, std::string_view l) {
+    blkstart(first, l, true);
+    while (ureadtext(lu, l) == 0 && !l.starts_with("EOF")) {
+        if (l.starts_with("* "))
+            blkstart(ureadcount(lu), l, true);
+        else
+            blkline(ureadcount(lu), l);
+    }
+}
+
+// An SP3 id slot of the filler that follows the list ("  0"): no satellite.
+bool sp3filler(std::string_view id3) {
+    const std::string_view t = rtrim(id3);
+    return t.empty() || t == "  0";
+}
+
+// SP3 header: dispatched line by line up to the first epoch line, then the blocks are
+// found and the unit is brought back to that line.
 int rdsp3(int lu, int code) {
     std::string_view l;
-    int nline = 0, pos = 0, apos = 0;
+    int nline = 0, pos = 0, apos = 0, nid = 0;
     bool idseen = false, marking = false;
     double interval = 0;
     for (;;) {
@@ -107,7 +148,9 @@ int rdsp3(int lu, int code) {
         if (ios != 0)
             return ios;
         ++nline;
+        peph.errline = nline;
         if (l.starts_with("##")) {
+            peph.hdrline = nline;
             if ((ios = fldreal(l, 25, 14, 0, interval)) != 0 ||
                 (ios = fldint(l, 40, 5, peph.mjd1)) != 0 ||
                 (ios = fldreal(l, 45, 16, 0, peph.fmjd1)) != 0)
@@ -136,13 +179,19 @@ int rdsp3(int lu, int code) {
                 if ((ios = fldint(l, 5, 2, n)) != 0)
                     return ios;
                 peph.nsv = n > 0 ? n : 0;
+                peph.listline = nline;
                 pos = 0;
                 idseen = true;
             }
-            for (int k = 0; k < 17; ++k)
-                if (++pos <= peph.nsv && pos <= MAXPSV)
-                    if ((ios = sp3id(fldtext(l, 10 + 3 * k, 3), code, peph.svlist(pos))) != 0)
+            // A slot of the filler within the count is a list shorter than its count.
+            for (int k = 0; k < 17; ++k) {
+                const std::string_view id = fldtext(l, 10 + 3 * k, 3);
+                const bool filler = sp3filler(id);
+                nid += filler ? 0 : 1;
+                if (++pos <= peph.nsv && pos <= MAXPSV && !filler)
+                    if ((ios = sp3id(id, code, peph.svlist(pos))) != 0)
                         return ios;
+            }
         } else if (l.starts_with("/* PCV")) {
             setfixed(peph.pcv, fldtext(l, 8, 10));
             setfixed(peph.mod1, fldtext(l, 25, 8));
@@ -152,11 +201,24 @@ int rdsp3(int lu, int code) {
             setfixed(peph.ptyp1, fldtext(l, 50, 3));
             setfixed(peph.ptyp2, fldtext(l, 58, 3));
         } else if (l.starts_with("* ")) {
-            peph.mjd2 = peph.mjd1;
-            peph.fmjd2 = peph.fmjd1 + (peph.nepoch - 1.0) * interval / 86400.0;
-            if ((ios = setspan(interval)) != 0)
-                return ios;
+            peph.errline = peph.hdrline != 0 ? peph.hdrline : nline;
+            sp3blocks(lu, nline, l);
+            // A header that can be tabulated gives way to the epoch lines it contradicts.
+            for (bool fixed = false;; fixed = true) {
+                peph.mjd2 = peph.mjd1;
+                peph.fmjd2 = peph.fmjd1 + (peph.nepoch - 1.0) * interval / 86400.0;
+                if ((ios = setspan(interval)) != 0)
+                    return ios;
+                if (fixed || !blkfix(interval, peph.hdrline))
+                    break;
+            }
             normjd(peph.mjd2, peph.fmjd2);
+            peph.errline = 0;
+            blkplan();
+            if (nid == peph.nsv)
+                peph.listline = 0;
+            peph.listcount = peph.nsv;
+            peph.listids = nid;
             peph.nsvfil = peph.nsv;
             peph.nval = 3;
             urewind(lu);
@@ -165,12 +227,6 @@ int rdsp3(int lu, int code) {
             return 0;
         }
     }
-}
-
-// An epoch that is a finite day inside the range that an MJD holds.
-bool inmjd(int mjd, double frac) {
-    const double day = double(mjd) + frac;
-    return day > -2147483648.0 && day < 2147483647.0;
 }
 
 } // namespace
@@ -212,8 +268,11 @@ int ieph(int lu, std::string_view name, int& code) {
         peph.filpos(i) = i;
     pephbuf.iend = 0;
     pephbuf.eofat = 0;
-    pephbuf.held = 0;
-    pephbuf.lastplace = 0;
+    pephbuf.nextblk = 0;
+    blkclear();
+    peph.hdrline = peph.fixline = peph.listline = 0;
+    peph.listcount = peph.listids = 0;
+    peph.errline = 0;
     setfixed(peph.frame, "J2000");
     getcel(peph.frame);
     setfixed(peph.frame, "");

@@ -59,6 +59,17 @@ struct PephTable {
     std::string ptyp1 = "N/A";
     std::string flag2 = "N";
     std::string flag1 = "N";
+    // Text forms: the header line of the interval and first epoch; fixline that line when
+    // the epoch lines, evenly spaced, gave another first epoch or interval, which were taken
+    // instead. listline: the first satellite id line of SP3, whose count (listcount) differs
+    // from the ids its lines name (listids) where listline is not 0. npass epoch lines were
+    // passed over, the first on line passline. errline: the line of a header fault that
+    // ends ieph (0: none, or no line to name).
+    int hdrline = 0, fixline = 0;
+    int listline = 0, listcount = 0, listids = 0;
+    int npass = 0;
+    long passline = 0;
+    long errline = 0;
 
     void reset() { *this = PephTable{}; }
 };

@@ -187,6 +187,8 @@ void readprecise(RunState& st) {
     ios = ieph(LUPREC, ctl.pname, st.NWEPH);
     if (ios != 0) {
         erropen(LUSUM, ios, LUPREC, ctl.pname);
+        if (peph.errline > 0)
+            errwhere(LUSUM, ctl.pname, peph.errline);
         endpgm(LUSUM, ios);
     }
     const double step = 1.0 / peph.rate / 86400.0;

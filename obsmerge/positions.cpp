@@ -76,16 +76,8 @@ void precfault(int prn, const std::string& pname, int nweph) {
         std::string msgbuf;
         if (e.kind == PEPH_EPMISS) {
             msgbuf = "EPOCH LINE " + n + " IS NOT " + at + " OF ITS PLACE";
-        } else if (e.kind == PEPH_EPORDER) {
-            msgbuf = "EPOCH LINE " + n + " OF " + at + " COMES BEFORE EARLIER ONES";
-        } else if (e.kind == PEPH_EPNAME) {
-            const int sv = std::abs(peph.svlist(e.sv));
-            msgbuf = line + n + " IS NOT THE LINE OF ";
-            msgbuf += sv > 1000 ? 'E' : sv > 100 ? 'R' : 'G';
-            putintz(msgbuf, sv % 100, 2, 2);
-            msgbuf += " AT " + at;
-        } else if (e.kind == PEPH_EPSTRAY) {
-            msgbuf = line + n + " IS A LINE TOO MANY AFTER THE EPOCH " + at;
+        } else if (e.kind == PEPH_EPTWICE) {
+            msgbuf = "EPOCH LINE " + n + " REPEATS " + at + " WITH OTHER VALUES";
         } else {
             msgbuf = line + n + " IS TOO SHORT FOR THE EPOCH " + at;
         }
@@ -98,8 +90,61 @@ void precfault(int prn, const std::string& pname, int nweph) {
         putintz(sv, prn, 2, 2);
         wrnmsg(LUSUM, line + std::to_string(v.line) + ": THE POSITION OF " + sv + " AT " +
                           datetime(placetime(v.place)) +
-                          (v.kind == PEPH_SVZERO ? " IS ABSENT" : " IS NO NUMBER"));
+                          (v.kind == PEPH_SVZERO   ? " IS ABSENT"
+                           : v.kind == PEPH_SVBAD  ? " IS NO NUMBER"
+                           : v.kind == PEPH_SVMISS ? " IS MISSING"
+                                                   : " IS DOUBLED"));
         wrnmsg(LUSUM, sv + " HAS NO PRECISE ORBIT WHERE THE INTERPOLATION NEEDS IT");
+    }
+}
+
+// The interval of a precise file in seconds, to the millisecond, without trailing zeros.
+std::string seconds(double interval) {
+    std::string t;
+    putfix(t, interval, 12, 3);
+    t = std::string(rtrim(t));
+    while (t.back() == '0')
+        t.pop_back();
+    if (t.back() == '.')
+        t.pop_back();
+    return t.substr(t.find_first_not_of(' '));
+}
+
+// What the reader of the precise file found in it before any epoch, once per run, each on
+// warnings that name the file: a header line whose first epoch or interval the epoch lines
+// contradict (theirs are taken), a satellite list whose count differs from the ids it
+// names, epoch lines passed over (the first and how many). Later, once: the first line of a
+// block passed over because it is no line of a satellite of the list.
+void precnotes(const std::string& pname) {
+    if (!pephbuf.notestold) {
+        pephbuf.notestold = true;
+        if (peph.fixline != 0) {
+            wrnfile(LUSUM, pname);
+            wrnmsg(LUSUM, "LINE " + std::to_string(peph.fixline) +
+                              " GIVES ANOTHER FIRST EPOCH OR INTERVAL THAN THE EPOCH LINES");
+            wrnmsg(LUSUM, "THE EPOCH LINES GIVE " + datetime(peph.mjd1 + peph.fmjd1) + ", EVERY " +
+                              seconds(1.0 / peph.rate) + " S");
+        }
+        if (peph.listline != 0) {
+            wrnfile(LUSUM, pname);
+            wrnmsg(LUSUM, "LINE " + std::to_string(peph.listline) + ": THE SATELLITE LIST COUNTS " +
+                              std::to_string(peph.listcount) + " AND NAMES " +
+                              std::to_string(peph.listids));
+        }
+        if (peph.npass != 0) {
+            wrnfile(LUSUM, pname);
+            const std::string first = std::to_string(peph.passline);
+            wrnmsg(LUSUM, peph.npass == 1
+                              ? "EPOCH LINE " + first + " IS PASSED OVER"
+                              : std::to_string(peph.npass) +
+                                    " EPOCH LINES ARE PASSED OVER, THE FIRST LINE " + first);
+        }
+    }
+    if (pephbuf.strayline != 0 && !pephbuf.straytold) {
+        pephbuf.straytold = true;
+        wrnfile(LUSUM, pname);
+        wrnmsg(LUSUM, "LINE " + std::to_string(pephbuf.strayline) +
+                          " IS PASSED OVER: NO LINE OF A SATELLITE OF THE LIST");
     }
 }
 
@@ -165,6 +210,7 @@ void svpos(int iprec, int nsvep, const PerSv<int>& svep, double t, int lu, const
         const int mjd = int(std::trunc(t));
         PephVec x;
         const int ios = inteph(0, mjd, t - mjd, lu, pname, nweph, prn, x);
+        precnotes(pname);
         // No value across a missing or damaged epoch or an absent position: no orbit at
         // this epoch, as at the end of a short file; the satellite stays included.
         if (ios == PEPH_NOVAL) {

@@ -269,8 +269,15 @@ TEST(Ieph, TextHeaderSpanRefusedUnlessTabulable) {
             EXPECT_EQ(code, ios == 0 ? b.code : -1);
             if (ios != 0)
                 continue;
-            const double interval = c.field == INTERVAL ? std::strtod(c.text, nullptr) : 900.0;
-            const double frac1 = c.field == FRACTION ? std::strtod(c.text, nullptr) : 0.0;
+            double interval = c.field == INTERVAL ? std::strtod(c.text, nullptr) : 900.0;
+            double frac1 = c.field == FRACTION ? std::strtod(c.text, nullptr) : 0.0;
+            // A header that its evenly spaced epoch lines contradict gives way to them.
+            if (peph.fixline != 0) {
+                EXPECT_TRUE(interval != 900.0 || frac1 != 0.0);
+                EXPECT_EQ(peph.fixline, early ? 1 : 2);
+                interval = 900.0;
+                frac1 = 0.0;
+            }
             EXPECT_EQ(peph.rate, 1.0 / interval);
             EXPECT_EQ(peph.mjd1, sane.mjd1);
             EXPECT_EQ(peph.fmjd1, frac1);
@@ -292,7 +299,7 @@ TEST(Ieph, TextHeaderSpanRefusedUnlessTabulable) {
 }
 
 // An SP3 first epoch inside the MJD range whose count and interval take the last epoch
-// beyond it; one day short of that is still a span.
+// beyond it; one day short of that is still a span (which its epoch lines then mend).
 TEST(Ieph, Sp3LastEpochFromCountAndIntervalInsideMjdRange) {
     const std::string dir = scratch();
     struct {
@@ -307,8 +314,12 @@ TEST(Ieph, Sp3LastEpochFromCountAndIntervalInsideMjdRange) {
         fresh();
         int code;
         EXPECT_EQ(ieph(LU, dir + "/far.sp3", code), c.status) << c.frac;
+        // Inside the range, the header is a span; its epoch lines, 900 s apart from 59215,
+        // contradict it and are taken.
         if (c.status == 0) {
-            EXPECT_EQ(peph.mjd2, 2147483646);
+            EXPECT_EQ(peph.fixline, 2);
+            EXPECT_EQ(peph.mjd2, 59215);
+            EXPECT_EQ(peph.rate, 1.0 / 900.0);
         }
     }
 }

@@ -45,8 +45,7 @@ struct GapRun {
 GapRun run(bool day, const std::string& sp3) {
     e2e::Job job;
     if (day) {
-        for (const auto& e :
-             std::filesystem::directory_iterator(e2e::testdata("job-2021-001")))
+        for (const auto& e : std::filesystem::directory_iterator(e2e::testdata("job-2021-001")))
             job.copy(e.path().string(), e.path().filename().string());
         job.write("kolvane.inp", "orbits\n2021 1 1 0 0 0 2021 1 1 23 59 30\n30 10 4 1 1 1 0\n"
                                  "zimm0010.21o\ncn000010.21o\ndelf0010.21o\nwsra0010.21o\n"
@@ -100,8 +99,9 @@ struct Case {
     std::function<void(Lines&)> damage;
     std::vector<std::string> warnings; // after the FILE warning
     std::vector<int> nobs;
-    int epoch; // the epoch of the fault, for every satellite or for sv
-    int sv;    // 0: every satellite
+    int epoch;     // the epoch of the fault, for every satellite or for sv
+    int sv;        // 0: every satellite
+    int nfile = 1; // warnings that name the file
 };
 
 void putat(Lines& l, int line, int col, const std::string& text) {
@@ -114,7 +114,8 @@ TEST(PreciseGapRuns, FaultsAreNamedAndCostOnlyTheirWindows) {
     const std::string real = src.read("igs21385.sp3");
     const Lines lines = e2e::lines(real);
     ASSERT_EQ(lines.size(), 3191u);
-    const std::string noorbit = " WARNING: NO PRECISE ORBIT WHERE THE INTERPOLATION NEEDS THAT EPOCH.";
+    const std::string noorbit =
+        " WARNING: NO PRECISE ORBIT WHERE THE INTERPOLATION NEEDS THAT EPOCH.";
     const auto drop = [](int from, int to) {
         return [=](Lines& l) { l.erase(l.begin() + (from - 1), l.begin() + to); };
     };
@@ -133,19 +134,49 @@ TEST(PreciseGapRuns, FaultsAreNamedAndCostOnlyTheirWindows) {
          {0, 0},
          5,
          0},
-        {"line 26, PG03 of 00:00, left out",
+        // A position line costs its own satellite alone.
+        {"line 163, PG08 of 01:00, left out",
          false,
-         drop(26, 26),
-         {" WARNING: LINE 26 IS NOT THE LINE OF G03 AT 2021-01-01 00:00:00.", noorbit},
-         {998, 923},
-         1,
+         drop(163, 163),
+         {" WARNING: LINE 155: THE POSITION OF PRN08 AT 2021-01-01 01:00:00 IS MISSING.",
+          " WARNING: PRN08 HAS NO PRECISE ORBIT WHERE THE INTERPOLATION NEEDS IT."},
+         {1860, 1710},
+         5,
+         8},
+        {"line 163 twice, the second other",
+         false,
+         [](Lines& l) {
+             l.insert(l.begin() + 163, l[162]);
+             putat(l, 164, 10, "9");
+         },
+         {" WARNING: LINE 164: THE POSITION OF PRN08 AT 2021-01-01 01:00:00 IS DOUBLED.",
+          " WARNING: PRN08 HAS NO PRECISE ORBIT WHERE THE INTERPOLATION NEEDS IT."},
+         {1860, 1710},
+         5,
+         8},
+        {"line 163, PG08 of 01:00, named G0x",
+         false,
+         [](Lines& l) { putat(l, 163, 4, "x"); },
+         {" WARNING: LINE 163 IS PASSED OVER: NO LINE OF A SATELLITE OF THE LIST."},
+         {1860, 1710},
+         5,
+         8,
+         2},
+        // One byte of an epoch line: the damaged epoch of its place, costing that epoch's
+        // windows alone, also where it names the next block's time.
+        {"a day with 12:00 written 21:00",
+         true,
+         [](Lines& l) { putat(l, epline(49), 15, "21"); },
+         {" WARNING: EPOCH LINE 1607 IS NOT 2021-01-01 12:00:00 OF ITS PLACE.", noorbit},
+         {22605, 22925, 23129, 22900},
+         49,
          0},
-        {"line 26 twice",
-         false,
-         [](Lines& l) { l.insert(l.begin() + 26, l[25]); },
-         {" WARNING: LINE 27 IS NOT THE LINE OF G04 AT 2021-01-01 00:00:00.", noorbit},
-         {998, 923},
-         1,
+        {"a day with 12:00 written 12:15",
+         true,
+         [](Lines& l) { putat(l, epline(49), 18, "15"); },
+         {" WARNING: EPOCH LINE 1607 IS NOT 2021-01-01 12:00:00 OF ITS PLACE.", noorbit},
+         {22605, 22925, 23129, 22900},
+         49,
          0},
         {"03:15 left out, needed from 01:52:30",
          false,
@@ -184,11 +215,10 @@ TEST(PreciseGapRuns, FaultsAreNamedAndCostOnlyTheirWindows) {
     for (const GapRun& w : whole) {
         ASSERT_FALSE(w.sum.empty());
         EXPECT_EQ(w.sum.back(), " NORMAL TERMINATION AT MM/DD/YY HH:MM");
-        EXPECT_EQ(std::count_if(w.sum.begin(), w.sum.end(),
-                                [](const std::string& l) {
-                                    return l.rfind(" WARNING: FILE", 0) == 0;
-                                }),
-                  0);
+        EXPECT_EQ(
+            std::count_if(w.sum.begin(), w.sum.end(),
+                          [](const std::string& l) { return l.rfind(" WARNING: FILE", 0) == 0; }),
+            0);
     }
     EXPECT_EQ(whole[0].nobs, (std::vector<int>{2100, 1950}));
     for (const Case& c : cases) {
@@ -203,7 +233,7 @@ TEST(PreciseGapRuns, FaultsAreNamedAndCostOnlyTheirWindows) {
         EXPECT_EQ(r.nobs, c.nobs);
         const std::string file = " WARNING: FILE igs21385.sp3.";
         for (const auto* text : {&r.console, &r.sum}) {
-            EXPECT_EQ(std::count(text->begin(), text->end(), file), 1);
+            EXPECT_EQ(std::count(text->begin(), text->end(), file), c.nfile);
             const std::size_t at = e2e::indexOf(*text, file);
             ASSERT_LT(at + c.warnings.size(), text->size());
             for (std::size_t k = 0; k < c.warnings.size(); ++k) {
@@ -231,6 +261,73 @@ TEST(PreciseGapRuns, FaultsAreNamedAndCostOnlyTheirWindows) {
             }
         }
         EXPECT_GT(lost, 0);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A header that its file contradicts: the header line is named and costs nothing where the
+// file's lines tell what it should say; a satellite list shorter or longer than its count
+// costs the satellites it leaves out.
+TEST(PreciseGapRuns, AHeaderThatItsLinesContradictIsNamed) {
+    e2e::Job src;
+    src.copy(e2e::example("igs21385.sp3"), "igs21385.sp3");
+    const Lines lines = e2e::lines(src.read("igs21385.sp3"));
+    const GapRun whole = run(false, joined(lines));
+    const std::string file = " WARNING: FILE igs21385.sp3.";
+    const std::string lines2 = " WARNING: LINE 2 GIVES ANOTHER FIRST EPOCH OR INTERVAL THAN THE "
+                               "EPOCH LINES.";
+    const std::string given = " WARNING: THE EPOCH LINES GIVE 2021-01-01 00:00:00, EVERY 900 S.";
+    struct HeaderCase {
+        const char* what;
+        std::function<void(Lines&)> damage;
+        std::vector<std::string> warnings;
+        bool same; // the orbits of the whole file
+    } cases[] = {
+        {"interval 900.002", [](Lines& l) { putat(l, 2, 31, "002"); }, {file, lines2, given}, true},
+        {"interval 900.3", [](Lines& l) { putat(l, 2, 31, "3"); }, {file, lines2, given}, true},
+        {"first epoch 00:15",
+         [](Lines& l) { putat(l, 2, 45, " 0.0104166666667"); },
+         {file, lines2, given},
+         true},
+        {"count 31 for 32 ids",
+         [](Lines& l) { putat(l, 3, 5, "31"); },
+         {file, " WARNING: LINE 3: THE SATELLITE LIST COUNTS 31 AND NAMES 32.", file,
+          " WARNING: LINE 55 IS PASSED OVER: NO LINE OF A SATELLITE OF THE LIST."},
+         false},
+        {"second id line left out",
+         [](Lines& l) { l.erase(l.begin() + 3); },
+         {file, " WARNING: LINE 3: THE SATELLITE LIST COUNTS 32 AND NAMES 17.", file,
+          " WARNING: LINE 40 IS PASSED OVER: NO LINE OF A SATELLITE OF THE LIST."},
+         false},
+    };
+    for (const HeaderCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Lines l = lines;
+        c.damage(l);
+        const GapRun r = run(false, joined(l));
+        ASSERT_FALSE(r.sum.empty());
+        EXPECT_EQ(r.sum.back(), " NORMAL TERMINATION AT MM/DD/YY HH:MM");
+        for (const auto* text : {&r.console, &r.sum}) {
+            const std::size_t at = e2e::indexOf(*text, c.warnings[0]);
+            ASSERT_LT(at + c.warnings.size(), text->size());
+            for (std::size_t k = 0; k < c.warnings.size(); ++k) {
+                EXPECT_EQ((*text)[at + k], c.warnings[k]);
+                EXPECT_LE(c.warnings[k].size(), 80u);
+            }
+        }
+        if (c.same) {
+            EXPECT_EQ(r.nobs, whole.nobs);
+            EXPECT_TRUE(r.orbits == whole.orbits);
+        } else {
+            // The satellites of the list keep the whole file's orbits.
+            const auto got = orbits(r.orbits), want = orbits(whole.orbits);
+            EXPECT_GT(got.size(), 0u);
+            for (const auto& [key, values] : got)
+                EXPECT_TRUE(want.at(key) == values) << key.first << " " << key.second;
+        }
     }
 }
 

@@ -276,13 +276,29 @@ TEST(PreciseHeaders, SpanWithoutTabulationEndsTheRun) {
         const std::string st = std::to_string(c.status);
         const std::string err = " ERROR: IOSTAT= " + st + " OPENING LU= 12, \"igs21385.sp3\".";
         const std::string end = " TERMINATION WITH IOS= " + st + " AT MM/DD/YY HH:MM";
+        // The line after it names the header line of the field (the unformatted form has
+        // no lines to name).
+        const std::string what = c.what;
+        const std::string where =
+            what.rfind("SP3", 0) == 0 ? " ERROR: LINE 2 OF igs21385.sp3."
+            : what.find("last epoch") != std::string::npos
+                ? " ERROR: LINE " + std::to_string(3 + 95 * 33) + " OF igs21385.sp3."
+            : what.rfind("early", 0) == 0 ? " ERROR: LINE 1 OF igs21385.sp3."
+                                          : "";
         const std::size_t at = e2e::indexOf(con, " READING PRECISE EPHEMERIS");
-        ASSERT_LT(at + 4, con.size());
+        const std::size_t k = where.empty() ? 0 : 1;
+        ASSERT_LT(at + 4 + k, con.size());
         EXPECT_EQ(con[at + 1], err);
-        EXPECT_EQ(con[at + 2], "");
-        EXPECT_EQ(con[at + 3], end);
+        if (k) {
+            EXPECT_EQ(con[at + 2], where);
+        }
+        EXPECT_EQ(con[at + 2 + k], "");
+        EXPECT_EQ(con[at + 3 + k], end);
         EXPECT_EQ(sum.back(), end);
-        EXPECT_EQ(sum[sum.size() - 3], err);
+        EXPECT_EQ(sum[sum.size() - 3 - k], err);
+        if (k) {
+            EXPECT_EQ(sum[sum.size() - 3], where);
+        }
         EXPECT_FALSE(has(sum, nweph.substr(0, 28)));
         EXPECT_TRUE(e2e::counterLines(r.console).empty());
     }
