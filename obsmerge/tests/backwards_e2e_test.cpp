@@ -61,7 +61,10 @@ const std::vector<std::string> ROWS = {"  delf        2100       0.482        20
 // One byte of an epoch line dates it an hour ahead (00:10 written 01:10): it is held until the
 // database epoch reaches it, and the hour of epochs read after it is passed over, as before;
 // the epoch after it is named, with the line of the one dated ahead. Hourly parts of a file
-// joined out of order are named likewise, where the run reads on to the earlier hour.
+// joined out of order are named likewise. Where the stop comes before the epoch that runs
+// backwards is read (an epoch dated a day ahead is held past the stop; the hour after the
+// stop is the earlier one), the rest of the file is read on at the end of the run, through its
+// epoch lines only: the same warnings, before the reading ends, and nothing else changes.
 TEST(BackwardsRun, EpochsThatRunBackwardsAreNamedAndTheRunKeepsWhatItKept) {
     e2e::Job orig;
     orig.copy(e2e::example("delf0010.21o"), "delf0010.21o");
@@ -90,17 +93,37 @@ TEST(BackwardsRun, EpochsThatRunBackwardsAreNamedAndTheRunKeepsWhatItKept) {
          INP,
          backwards("delf0010.21o", after, ahead),
          {"  delf        1143       0.595        1126", ROWS[1]}},
+        {"an epoch dated a day ahead",
+         replaced(delf, ahead, " 21  1  1  0 10", " 21  1  2  0 10"),
+         INP,
+         backwards("delf0010.21o", after, ahead),
+         {"  delf         192       0.527         182", ROWS[1]}},
         {"hour 1 before hour 0, run to 02:59:30",
          swapped,
          replaced(INP, 2, "1 59 30", "2 59 30"),
          backwards("delf0010.21o", first0, last1),
          {"  delf        1133       0.477        1120", ROWS[1]}},
-        // the run ends at its stop before it reads hour 0 again: nothing runs backwards
+        // the run ends at its stop before it reads hour 0 again
         {"hour 1 before hour 0, run to 01:59:30",
          swapped,
          INP,
-         {},
+         backwards("delf0010.21o", first0, last1),
          {"  delf        1133       0.477        1120", ROWS[1]}},
+        // wsra ends at 01:59:30 and the loop with it: delf is read on from 01:00
+        {"hour 1 before hour 0, run to 03:00",
+         swapped,
+         replaced(INP, 2, "1 59 30", "3 0 0"),
+         backwards("delf0010.21o", first0, last1),
+         {"  delf        1133       0.477        1120", ROWS[1]}},
+        // a stop before the start reads no epoch in the loop: the files are read on whole
+        {"hour 1 before hour 0, no record",
+         swapped,
+         replaced(INP, 2, "2021 1 1 1 59 30", "2020 1 1 1 59 30"),
+         backwards("delf0010.21o", first0, last1),
+         {"  delf           0        ...            0",
+          "  wsra           0        ...            0"}},
+        // a whole file that the stop leaves unread: nothing to tell
+        {"a whole file, run to 00:30", delf, replaced(INP, 2, "1 59 30", "0 30 0"), {}, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -122,7 +145,9 @@ TEST(BackwardsRun, EpochsThatRunBackwardsAreNamedAndTheRunKeepsWhatItKept) {
                     got.push_back((*text)[i]);
             EXPECT_EQ(got, c.warnings);
         }
-        EXPECT_EQ(stationRows(sum), c.rows);
+        if (!c.rows.empty()) {
+            EXPECT_EQ(stationRows(sum), c.rows);
+        }
         EXPECT_EQ(sum.back(), " NORMAL TERMINATION AT MM/DD/YY HH:MM");
     }
 }
