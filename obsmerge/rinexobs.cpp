@@ -266,7 +266,7 @@ Got readepoch(int lu, const PerSta<std::string>& rnxnam, int s, int irec, PerSta
         return Got::retry;
     }
     // From record 2 on an event record is passed over; its header lines are interpreted.
-    if ((irec > 1 || heads) && e.flag > 0) {
+    if (irec > 1 && e.flag > 0) {
         int nev = 0;
         if (e.flag < 7 && fldint(ln, 30, 3, nev) != 0) {
             fault(E2);
@@ -490,7 +490,8 @@ void rdrest(int nsta, const PerSta<std::string>& rnxnam, int lu0, const PerSta<i
     for (int s = 1; s <= nsta; ++s) {
         if (ststat(s) == 2)
             continue;
-        // Once named, the file has nothing more to tell.
+        // Once named, the file has nothing more to tell. Events are passed over, as from
+        // record 2 on.
         while (obshdr.bckflg(s) == 0)
             if (readepoch(lu0 + s, rnxnam, s, 2, tsta, phsrd, rngrd, svsta, nsvsta, true) ==
                 Got::ended)
