@@ -336,6 +336,9 @@ void eploop(RunState& st) {
 
 // End of the run: close the files, write the end-of-run files.
 [[noreturn]] void finish(RunState& st) {
+    rdrest(st.ctl.nsta, st.rnxnam, LUOBS0, st.ststat, st.tsta, st.phsrd, st.rngrd, st.svsta,
+           st.nsvsta);
+    typlack(st.ctl.nsta, st.rnxnam, st.svexcl, st.nobs);
     ttmsg(LUSUM, "FINISH READING DATA");
     // A run that wrote no record (a start after the stop, no station at the first epoch) still
     // replaces an earlier run's databases: they stand as files of no record.

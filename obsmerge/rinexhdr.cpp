@@ -35,6 +35,9 @@ void ObsHdr::reset() {
     tepprv.fill(0);
     lnprv.fill(0);
     bckflg.fill(0);
+    typln.fill(0);
+    valflg.fill(0);
+    ncodes = 0;
 }
 
 namespace {
@@ -55,11 +58,18 @@ bool blankfld(std::string_view f) {
     endpgm(LUSUM, status);
 }
 
+// A header record that cannot be read, or a field of it: the read error, the file and the
+// line, then the end of the run.
+[[noreturn]] void badread(int lu, int ios, long line) {
+    errread(LUSUM, ios, lu, "RINEX HEADER");
+    errwhere(LUSUM, ufilename(lu), line);
+    endpgm(LUSUM, ios);
+}
+
 // A version or type count that is not a number stops the run like any header field
 // that does not read.
 [[noreturn]] void badnumber(int s, int ios) {
-    errread(LUSUM, ios, LUOBS0 + s, "RINEX HEADER");
-    endpgm(LUSUM, ios);
+    badread(LUOBS0 + s, ios, ureadcount(LUOBS0 + s));
 }
 
 int version(int s, std::string_view line) {
@@ -84,15 +94,31 @@ int version(int s, std::string_view line) {
     return 0;
 }
 
-// Names each of the types first..last of station s, just read, that cannot be a RINEX 2 type:
-// no value of it is taken, so a damaged "C1" costs the station its every range.
-void badtypes(int s, int first, int last) {
+// Names each of the types first..last of station s, just read from the line that holds types
+// first..lineend, that cannot be a RINEX 2 type (no value of it is taken, so a damaged "C1"
+// costs the station its every range) or that an earlier type already is (the two fields are
+// read as one type: the L2 phase written as a second "L1" leaves the station without an L2
+// phase). A blank code that no code of the line follows is a type count above the codes
+// listed: the end of the header names that.
+void badtypes(int s, int first, int last, int lineend) {
     const int lu = LUOBS0 + s;
     bool named = false;
     for (int t = first; t <= last; ++t) {
         const std::string& code = obshdr.obstyp(s, t);
-        if (rnxtype(code))
-            continue;
+        int same = 0;
+        if (blankfld(code)) {
+            int u = t + 1;
+            while (u <= lineend && blankfld(obshdr.obstyp(s, u)))
+                ++u;
+            if (u > lineend)
+                continue;
+        } else if (rnxtype(code)) {
+            for (int u = 1; u < t && same == 0; ++u)
+                if (obshdr.obstyp(s, u) == code)
+                    same = u;
+            if (same == 0)
+                continue;
+        }
         if (!named)
             wrnfile(LUSUM, ufilename(lu));
         named = true;
@@ -100,8 +126,26 @@ void badtypes(int s, int first, int last) {
                                    std::to_string(obshdr.ntypes(s)) + " ON LINE " +
                                    std::to_string(ureadcount(lu)) + " IS ",
                                code));
-        wrnmsg(LUSUM, "NOT A RINEX 2 OBSERVATION TYPE: ITS VALUES ARE NOT TAKEN");
+        wrnmsg(LUSUM,
+               same == 0
+                   ? std::string("NOT A RINEX 2 OBSERVATION TYPE: ITS VALUES ARE NOT TAKEN")
+                   : "THE SAME AS TYPE " + std::to_string(same) + ": BOTH ARE READ AS ONE TYPE");
     }
+}
+
+// At the end of station s's header: a type count other than the number of codes that its
+// lines list is named with its line; the observation lines are read by the count.
+void typcount(int s) {
+    const ObsHdr& h = obshdr;
+    const int nt = h.ntypes(s);
+    if (h.typln(s) == 0 || h.ncodes == nt)
+        return;
+    wrnfile(LUSUM, ufilename(LUOBS0 + s));
+    wrnmsg(LUSUM, "THE COUNT OF " + std::to_string(nt) + (nt == 1 ? " TYPE" : " TYPES") +
+                      " ON LINE " + std::to_string(h.typln(s)) + " IS NOT THE " +
+                      std::to_string(h.ncodes) + (h.ncodes == 1 ? " CODE" : " CODES") + " LISTED");
+    wrnmsg(LUSUM, "EACH SATELLITE'S OBSERVATIONS ARE READ AS " + std::to_string(nt) +
+                      (nt == 1 ? " TYPE" : " TYPES"));
 }
 
 int types(int s, std::string_view line) {
@@ -113,7 +157,11 @@ int types(int s, std::string_view line) {
         const int ios = fldint(line, 1, 6, nt);
         if (ios != 0)
             badnumber(s, ios);
+        obshdr.typln(s) = ureadcount(LUOBS0 + s);
     }
+    for (int j = 0; j < NSLOT; ++j)
+        if (!blankfld(fldtext(line, 11 + 6 * j, 2)))
+            ++obshdr.ncodes;
     if (nt > MAXTYP)
         refuse("ERROR  Number of Obs Types is > 28", line, IOS_MANYTYPES);
     int k0 = 0;
@@ -127,9 +175,10 @@ int types(int s, std::string_view line) {
             if (ios != 0)
                 badnumber(s, ios);
         }
-        for (int j = 0; j < NSLOT && k0 + 1 + j <= MAXTYP; ++j)
-            setfixed(obshdr.obstyp(s, k0 + 1 + j), fldtext(line, 11 + 6 * j, 2));
-        badtypes(s, k0 + 1, k0 + NSLOT < nt ? k0 + NSLOT : nt);
+        const int lineend = k0 + NSLOT < MAXTYP ? k0 + NSLOT : MAXTYP;
+        for (int t = k0 + 1; t <= lineend; ++t)
+            setfixed(obshdr.obstyp(s, t), fldtext(line, 11 + 6 * (t - k0 - 1), 2));
+        badtypes(s, k0 + 1, lineend < nt ? lineend : nt, lineend);
     }
     int& pf = obshdr.phsfrq(s);
     pf = 0;
@@ -304,9 +353,12 @@ void hdrinit(int s) {
     h.tepprv(s) = 0;
     h.lnprv(s) = 0;
     h.bckflg(s) = 0;
+    h.typln(s) = 0;
+    h.ncodes = 0;
     for (int n = 1; n <= MAXSV; ++n) {
         h.wlfact(s, 1, n) = h.wlfact(s, 2, n) = -1;
         h.prnlst(s, n) = 0;
+        h.valflg(s, n) = 0;
         for (int t = 1; t <= MAXTYP; ++t)
             h.nobsprn(s, n, t) = 0;
     }
@@ -361,18 +413,15 @@ void rinex(int nsta, int lu0, const PerSta<std::string>& rnxnam, StaVec& staxyz,
         urewind(lu);
         for (;;) {
             const int ios = rdhdr(lu, line);
-            if (ios > 0) {
-                errread(LUSUM, ios, lu, "RINEX HEADER");
-                endpgm(LUSUM, ios);
-            }
+            if (ios > 0)
+                badread(lu, ios, ureadcount(lu) + 1); // the record that did not come
             const int r = hdrline(s, line);
             if (r < 0)
                 break;
-            if (r > 0) {
-                errread(LUSUM, r, lu, "RINEX HEADER");
-                endpgm(LUSUM, r);
-            }
+            if (r > 0)
+                badread(lu, r, ureadcount(lu));
         }
+        typcount(s);
     }
 }
 

@@ -11,6 +11,12 @@ namespace obsmerge {
 
 inline constexpr int MAXTYP = 28; // observation types a station may have
 
+// Values of an epoch that the merge needs, as bits of valflg.
+inline constexpr int VALL1 = 1;  // an L1 phase
+inline constexpr int VALL2 = 2;  // an L2 phase
+inline constexpr int VALRNG = 4; // an L1 range, from P1 or C1
+inline constexpr int VALOBS = 8; // an observation record read at all
+
 // Termination statuses of a refused header.
 inline constexpr int IOS_RNXVERSION = 92; // RINEX version 3.0 or more
 inline constexpr int IOS_TYPECOUNT = 502; // type count missing or given twice
@@ -42,6 +48,11 @@ struct ObsHdr {
     Table<double, MAXST> tepprv;
     Table<long, MAXST> lnprv;
     Table<int, MAXST> bckflg;
+    // The line of the type count, 0 when the header has none; and which values the epochs
+    // read have given of each satellite (VALL1, VALL2, VALRNG; VALOBS once its record was read).
+    Table<long, MAXST> typln;
+    Table<int, MAXST, MAXSV> valflg;
+    int ncodes = 0; // type codes on the "# / TYPES OF OBSERV" lines of the header being read
 
     ObsHdr() { reset(); }
     // Back to the program-start state: numbers 0, texts blank.
@@ -75,7 +86,8 @@ void hdrinit(int s);
 // Interprets one 80-column header line of station s: -1 when it ends the header, 0 when
 // it was handled or ignored, else the status of a field that did not read. A refused
 // version, type count or time system ends the run. A type code that cannot be a RINEX 2
-// type is named with the file on unit LUOBS0 + s and its line there, and kept as written.
+// type, or that an earlier type of the station already is, is named with the file on unit
+// LUOBS0 + s and its line there, and kept as written.
 int hdrline(int s, std::string_view line);
 
 } // namespace obsmerge

@@ -154,6 +154,11 @@ Role role(const std::string& code) {
 
 enum class Got { epoch, retry, skipped, ended };
 
+// Observation lines of a satellite of nt types: five types a line, one line at least.
+int obslines(int nt) {
+    return nt > OBSPERLINE ? (nt + OBSPERLINE - 1) / OBSPERLINE : 1;
+}
+
 // The observations of satellite n of station s: its lines, then its values by type.
 Got satobs(int lu, int s, int n, int nt, SvSta2& phsrd, SvSta2& rngrd,
            const PerSta<std::string>& rnxnam) {
@@ -162,7 +167,7 @@ Got satobs(int lu, int s, int n, int nt, SvSta2& phsrd, SvSta2& rngrd,
     double& rg1 = rngrd(n, s, 1);
     double& rg2 = rngrd(n, s, 2);
     ph1 = ph2 = rg1 = rg2 = missval;
-    const int nlines = nt > OBSPERLINE ? (nt + OBSPERLINE - 1) / OBSPERLINE : 1;
+    const int nlines = obslines(nt);
     std::string& ln = work.line;
     for (int j = 0; j < nlines; ++j) {
         const int ios = rdline(lu, ln);
@@ -218,41 +223,62 @@ Got satobs(int lu, int s, int n, int nt, SvSta2& phsrd, SvSta2& rngrd,
             break;
         }
     }
+    int& vf = obshdr.valflg(s, n);
+    if (vf != (VALL1 | VALL2 | VALRNG | VALOBS))
+        vf |= VALOBS | (missing(ph1) ? 0 : VALL1) | (missing(ph2) ? 0 : VALL2) |
+              (missing(rg1) ? 0 : VALRNG);
     return Got::epoch;
 }
 
-// One try at the next epoch of station s.
+// Passes over n lines of unit lu; ended at the end of the file or at a read error.
+Got passlines(int lu, long n) {
+    std::string_view rec;
+    for (long i = 0; i < n; ++i)
+        if (uread(lu, rec) != 0)
+            return Got::ended;
+    return Got::epoch;
+}
+
+// One try at the next epoch of station s. Reading its epoch lines only (heads), the epoch
+// reader's way through the file is kept, but no observation is read, no warning written and
+// no header line of an event interpreted: only an epoch that runs backwards is named.
 Got readepoch(int lu, const PerSta<std::string>& rnxnam, int s, int irec, PerSta<double>& tsta,
-              SvSta2& phsrd, SvSta2& rngrd, SvSlots& svsta, PerSta<int>& nsvsta) {
+              SvSta2& phsrd, SvSta2& rngrd, SvSlots& svsta, PerSta<int>& nsvsta,
+              bool heads = false) {
+    const auto fault = [&](const Warning& w) {
+        if (!heads)
+            warn(w, s, rnxnam);
+    };
+    // A read error skips the epoch; reading epoch lines only, it ends the reading.
+    const auto unread = [&](const Warning& w) {
+        fault(w);
+        return heads ? Got::ended : Got::skipped;
+    };
     std::string& ln = work.line;
     int ios = rdline(lu, ln);
     if (ios < 0)
         return Got::ended;
-    if (ios > 0) {
-        warn(E1, s, rnxnam);
-        return Got::skipped;
-    }
+    if (ios > 0)
+        return unread(E1);
     EpochHead e;
     if (!epochhead(ln, e)) {
-        warn(E2, s, rnxnam);
+        fault(E2);
         return Got::retry;
     }
     // From record 2 on an event record is passed over; its header lines are interpreted.
     if (irec > 1 && e.flag > 0) {
         int nev = 0;
         if (e.flag < 7 && fldint(ln, 30, 3, nev) != 0) {
-            warn(E2, s, rnxnam);
+            fault(E2);
             return Got::retry;
         }
         for (int i = 0; i < nev; ++i) {
             ios = rdline(lu, ln);
             if (ios < 0)
                 return Got::ended;
-            if (ios > 0) {
-                warn(E1, s, rnxnam);
-                return Got::skipped;
-            }
-            if (e.flag == 4)
+            if (ios > 0)
+                return unread(E1);
+            if (e.flag == 4 && !heads)
                 hdrline(s, ln);
         }
         return Got::retry;
@@ -260,29 +286,31 @@ Got readepoch(int lu, const PerSta<std::string>& rnxnam, int s, int irec, PerSta
 
     int& count = nsvsta(s);
     if (fldint(ln, 30, 3, count) != 0) {
-        warn(E2, s, rnxnam);
+        fault(E2);
         return Got::retry;
     }
     const int first = count < SVPERLINE ? count : SVPERLINE;
     if (!slotsread(ln, 1, first, s, svsta)) {
-        warn(E2, s, rnxnam);
+        fault(E2);
         return Got::retry;
     }
     if (count > MAXEPSV) {
-        warn(E4, s, rnxnam);
+        fault(E4);
         return Got::skipped;
     }
     if (!slotsmap(1, first, s, svsta)) {
-        warn(E2, s, rnxnam);
+        fault(E2);
         return Got::retry;
     }
     if (count > SVPERLINE) {
         ios = rdline(lu, ln);
         if (ios < 0)
             return Got::ended;
-        if (ios > 0 || !slotsread(ln, SVPERLINE + 1, count, s, svsta) ||
+        if (ios > 0)
+            return unread(E3);
+        if (!slotsread(ln, SVPERLINE + 1, count, s, svsta) ||
             !slotsmap(SVPERLINE + 1, count, s, svsta)) {
-            warn(E3, s, rnxnam);
+            fault(E3);
             return Got::skipped;
         }
     }
@@ -291,6 +319,8 @@ Got readepoch(int lu, const PerSta<std::string>& rnxnam, int s, int irec, PerSta
         backwards(s, tsta(s), ureadcount(lu) - (count > SVPERLINE ? 1 : 0), rnxnam);
 
     const int nt = obshdr.ntypes(s) < MAXTYP ? obshdr.ntypes(s) : MAXTYP;
+    if (heads)
+        return passlines(lu, long(count) * obslines(nt));
     for (int t = 0; t < nt; ++t)
         work.role[t] = role(obshdr.obstyp(s, t + 1));
     for (int k = 1; k <= count; ++k) {
@@ -451,6 +481,54 @@ void rdobsf(int irec, double tepoch, int nsta, int& nstact, const PerSta<std::st
                 for (int p = 1; p <= 3; ++p)
                     gapcnt(s, n, p) = 0;
         }
+    }
+}
+
+void rdrest(int nsta, const PerSta<std::string>& rnxnam, int lu0, const PerSta<int>& ststat,
+            PerSta<double>& tsta, SvSta2& phsrd, SvSta2& rngrd, SvSlots& svsta,
+            PerSta<int>& nsvsta) {
+    for (int s = 1; s <= nsta; ++s) {
+        if (ststat(s) == 2)
+            continue;
+        // Once named, the file has nothing more to tell. Events are passed over, as from
+        // record 2 on.
+        while (obshdr.bckflg(s) == 0)
+            if (readepoch(lu0 + s, rnxnam, s, 2, tsta, phsrd, rngrd, svsta, nsvsta, true) ==
+                Got::ended)
+                break;
+    }
+}
+
+void typlack(int nsta, const PerSta<std::string>& rnxnam, const PerSv<int>& svexcl,
+             const SvStaI& nobs) {
+    static constexpr struct {
+        int bit;
+        const char* what;
+    } lacks[] = {{VALL1, " NO L1 PHASE"}, {VALL2, " NO L2 PHASE"}, {VALRNG, " NO C1 OR P1 RANGE"}};
+    for (int s = 1; s <= nsta; ++s) {
+        long total = 0;
+        int vf = 0; // what the satellites of an orbit gave
+        for (int n = 1; n <= MAXSV; ++n) {
+            total += nobs(n, s);
+            if (svexcl(n) == 0)
+                vf |= obshdr.valflg(s, n);
+        }
+        const int pf = obshdr.phsfrq(s);
+        const int need = VALRNG | (pf != 2 ? VALL1 : 0) | (pf != 1 ? VALL2 : 0);
+        if (total > 0 || (vf & VALOBS) == 0 || (need & ~vf) == 0)
+            continue;
+        wrnfile(LUSUM, rnxnam(s));
+        if (obshdr.typln(s) == 0) {
+            wrnmsg(LUSUM, "NO OBSERVATION IS TAKEN: THE HEADER LISTS NO OBSERVATION TYPE");
+            continue;
+        }
+        wrnmsg(LUSUM,
+               "NO OBSERVATION IS TAKEN FROM THE TYPES ON LINE " + std::to_string(obshdr.typln(s)));
+        std::string m = "THEY GIVE";
+        for (const auto& l : lacks)
+            if ((need & ~vf & l.bit) != 0)
+                m += (m.size() > 9 ? "," : "") + std::string(l.what);
+        wrnmsg(LUSUM, m);
     }
 }
 

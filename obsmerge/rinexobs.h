@@ -52,4 +52,19 @@ void rdobsf(int irec, double tepoch, int nsta, int& nstact, const PerSta<std::st
             SvSta2& rngrd, PerSta<int>& nsvsta, SvSlots& svsta, int& nsvep, PerSv<int>& svep,
             PerSta<int>& needrd, PerSta<int>& ststat, StaSv3i& gapcnt, SvSta2& phsaux);
 
+// At the end of the run: each file of stations 1..nsta (units lu0 + s) that has not ended
+// is read on through its epoch lines only, no observation taken, until it ends or an epoch
+// that lies before the epoch read before it is named (as the epoch reader names it). The
+// epoch buffers tsta, svsta and nsvsta take what is read; phsrd and rngrd stay.
+void rdrest(int nsta, const PerSta<std::string>& rnxnam, int lu0, const PerSta<int>& ststat,
+            PerSta<double>& tsta, SvSta2& phsrd, SvSta2& rngrd, SvSlots& svsta,
+            PerSta<int>& nsvsta);
+
+// At the end of the run: a station that gave no observation (nobs all 0) although epochs of
+// satellites not excluded by svexcl were read, as none of them gave one of the values that
+// its types need (an L1 range, and the phases that its types list), is named with its file
+// and the line of its type count, and what it lacks.
+void typlack(int nsta, const PerSta<std::string>& rnxnam, const PerSv<int>& svexcl,
+             const SvStaI& nobs);
+
 } // namespace obsmerge

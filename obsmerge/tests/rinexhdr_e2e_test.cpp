@@ -87,12 +87,15 @@ TEST(RinexHeaderRun, RefusedHeadersEndTheRunWithTheirStatus) {
           " WARNING: 2005     4     2    23    59   30.0000000     GLO         TIME OF LAST OBS.",
           " WARNING: Terminating program KOLVANE."},
          302},
+        // the line after the error names the file and the line of the field
         {"interval_unreadable.05o",
-         {" ERROR: IOSTAT= 5010 READING LU= 20, \"RINEX HEADER\"."},
+         {" ERROR: IOSTAT= 5010 READING LU= 20, \"RINEX HEADER\".",
+          " ERROR: LINE 13 OF interval_unreadable.05o."},
          5010},
         // a version that is not a number stops the run like any field that does not read
         {"version_unreadable.05o",
-         {" ERROR: IOSTAT= 5010 READING LU= 20, \"RINEX HEADER\"."},
+         {" ERROR: IOSTAT= 5010 READING LU= 20, \"RINEX HEADER\".",
+          " ERROR: LINE 1 OF version_unreadable.05o."},
          5010},
     };
     for (const auto& c : cases) {
@@ -147,10 +150,11 @@ TEST(RinexHeaderRun, AReadErrorOnTheHeaderEndsTheRun) {
     job2005(job, {"dirx0920.05o"});
     std::filesystem::create_directory(job.dir() + "/dirx0920.05o");
     job.run();
+    // the line that could not be read is named: the first
     EXPECT_EQ(fromHeaders(job),
               (std::vector<std::string>{fileLine("dirx0920.05o"),
                                         " ERROR: IOSTAT= 5005 READING LU= 20, \"RINEX HEADER\".",
-                                        "", termination(5005)}));
+                                        " ERROR: LINE 1 OF dirx0920.05o.", "", termination(5005)}));
 }
 
 TEST(RinexHeaderRun, ASecondTypeCountInAFlag4EventEndsTheRunInTheEpochLoop) {

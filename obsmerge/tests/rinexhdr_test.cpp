@@ -395,18 +395,44 @@ std::string hdrtext(const std::vector<std::string>& typelines) {
     return s + line("", "END OF HEADER");
 }
 
-// The two warnings of type t of n on line ln, quoted as written.
-std::vector<std::string> badtype(int t, int n, int ln, const std::string& code) {
+const std::string FILEW = " WARNING: FILE typs0920.05o.";
+
+// The two warnings of type t of n on line ln, quoted as written; same: the earlier type that
+// it repeats, 0 for a code that cannot be a RINEX 2 type.
+std::vector<std::string> badtype(int t, int n, int ln, const std::string& code, int same = 0) {
     return {" WARNING: OBSERVATION TYPE " + std::to_string(t) + " OF " + std::to_string(n) +
                 " ON LINE " + std::to_string(ln) + " IS \"" + code + "\".",
-            " WARNING: NOT A RINEX 2 OBSERVATION TYPE: ITS VALUES ARE NOT TAKEN."};
+            same == 0 ? " WARNING: NOT A RINEX 2 OBSERVATION TYPE: ITS VALUES ARE NOT TAKEN."
+                      : " WARNING: THE SAME AS TYPE " + std::to_string(same) +
+                            ": BOTH ARE READ AS ONE TYPE."};
+}
+
+// The warnings of a count of n types on line ln with codes listed.
+std::vector<std::string> badcount(int n, int ln, int codes) {
+    return {FILEW,
+            " WARNING: THE COUNT OF " + std::to_string(n) + (n == 1 ? " TYPE" : " TYPES") +
+                " ON LINE " + std::to_string(ln) + " IS NOT THE " + std::to_string(codes) +
+                (codes == 1 ? " CODE" : " CODES") + " LISTED.",
+            " WARNING: EACH SATELLITE'S OBSERVATIONS ARE READ AS " + std::to_string(n) +
+                (n == 1 ? " TYPE." : " TYPES.")};
+}
+
+std::vector<std::string> joined(std::initializer_list<std::vector<std::string>> parts) {
+    std::vector<std::string> v;
+    for (const auto& p : parts)
+        v.insert(v.end(), p.begin(), p.end());
+    return v;
 }
 
 } // namespace
 
-// A type code that cannot be a RINEX 2 type is named with the file and the header line; it is
-// kept as written, so the reading stays as it is: no value of it is taken.
+// A type code that cannot be a RINEX 2 type, or that an earlier type already is, is named with
+// the file and the header line; it is kept as written, so the reading stays as it is: no value
+// of a code that cannot be a type is taken, and the fields of a type listed twice are read as
+// one type. A count that is not the number of codes listed is named with its line at the end
+// of the header; the observation lines are read by the count.
 TEST(RinexHeader, TypesThatCannotBeRinex2TypesAreNamedWithTheirLine) {
+    const std::string two = "    12    C1    P2    D1    D2    S1    S2    C2    C5    D5";
     struct Case {
         const char* what;
         std::vector<std::string> typelines;
@@ -416,38 +442,62 @@ TEST(RinexHeader, TypesThatCannotBeRinex2TypesAreNamedWithTheirLine) {
         {"C1 damaged",
          {"     4    L1    **    L2    P2"},
          {"L1", "**", "L2", "P2"},
-         badtype(2, 4, 3, "**")},
+         joined({{FILEW}, badtype(2, 4, 3, "**")})},
         {"two on one line, one file line",
          {"     5    l1    L2    C1    P9    ?\x1b"},
          {"l1", "L2", "C1", "P9", "?\x1b"},
-         [] {
-             auto w = badtype(1, 5, 3, "l1");
-             for (const auto& x : badtype(4, 5, 3, "P9"))
-                 w.push_back(x);
-             for (const auto& x : badtype(5, 5, 3, "??"))
-                 w.push_back(x);
-             return w;
-         }()},
+         joined({{FILEW}, badtype(1, 5, 3, "l1"), badtype(4, 5, 3, "P9"), badtype(5, 5, 3, "??")})},
         {"on the second line of twelve",
-         {"    12    C1    P2    D1    D2    S1    S2    C2    C5    D5",
-          "          L1    L3    S5"},
+         {two, "          L1    L3    S5"},
          {"C1", "P2", "D1", "D2", "S1", "S2", "C2", "C5", "D5", "L1", "L3", "S5"},
-         badtype(11, 12, 4, "L3")},
+         joined({{FILEW}, badtype(11, 12, 4, "L3")})},
+        // the L2 phase written L1: the station is read as one of L2 phases alone
+        {"L2 written L1",
+         {"     4    L1    L1    C1    P2"},
+         {"L1", "L1", "C1", "P2"},
+         joined({{FILEW}, badtype(2, 4, 3, "L1", 1)})},
+        {"the second line repeats a type of the first",
+         {two, "          L1    S2    L2"},
+         {"C1", "P2", "D1", "D2", "S1", "S2", "C2", "C5", "D5", "L1", "S2", "L2"},
+         joined({{FILEW}, badtype(11, 12, 4, "S2", 6)})},
+        // a blank code with codes after it on its line is a type that cannot be read
+        {"a blank code before the last",
+         {"     4    L1          L2    P2    C1"},
+         {"L1", "  ", "L2", "P2"},
+         joined({{FILEW}, badtype(2, 4, 3, "  ")})},
         {"a count of five with four codes",
          {"     5    L1    L2    C1    P2"},
          {"L1", "L2", "C1", "P2", "  "},
-         badtype(5, 5, 3, "  ")},
+         badcount(5, 3, 4)},
+        {"a count of two with seven codes",
+         {"     2    L1    L2    C1    P2    P1    S1    S2"},
+         {"L1", "L2"},
+         badcount(2, 3, 7)},
+        {"a count of one with one code too many",
+         {"     1    L1    C1"},
+         {"L1"},
+         badcount(1, 3, 2)},
+        {"the second line of twelve missing",
+         {two},
+         {"C1", "P2", "D1", "D2", "S1", "S2", "C2", "C5", "D5", "  ", "  ", "  "},
+         badcount(12, 3, 9)},
+        // the reading is right, and the header is not what it says
+        {"the second line of twelve doubled",
+         {two, "          L1    L2    S5", "          L1    L2    S5"},
+         {"C1", "P2", "D1", "D2", "S1", "S2", "C2", "C5", "D5", "L1", "L2", "S5"},
+         badcount(12, 3, 15)},
+        {"a code that cannot be a type and a count too high",
+         {"     6    L1    **    L2    P2    C1"},
+         {"L1", "**", "L2", "P2", "C1", "  "},
+         joined({{FILEW}, badtype(2, 6, 3, "**"), badcount(6, 3, 5)})},
         {"good types", {"     4    L1    C1    L2    P2"}, {"L1", "C1", "L2", "P2"}, {}},
+        {"no type", {"     0"}, {}, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         rig::Rig r;
         r.headers({r.write("typs0920.05o", hdrtext(c.typelines))});
         EXPECT_EQ(types(1), c.codes);
-        std::vector<std::string> want;
-        if (!c.warnings.empty())
-            want.push_back(" WARNING: FILE typs0920.05o.");
-        want.insert(want.end(), c.warnings.begin(), c.warnings.end());
-        EXPECT_EQ(r.warnings(), want);
+        EXPECT_EQ(r.warnings(), c.warnings);
     }
 }

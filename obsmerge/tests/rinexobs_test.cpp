@@ -715,3 +715,244 @@ TEST(RinexEpochs, EachFileWhoseEpochsRunBackwardsIsNamed) {
         want.push_back(w);
     EXPECT_EQ(r.warnings(), want);
 }
+
+namespace {
+
+// The rest of the files of the rig read on at the end of the run, as the main routine does.
+void readRest(rig::Rig& r) {
+    obsmerge::RunState& st = *r.st;
+    obsmerge::rdrest(r.nsta, st.rnxnam, obsmerge::LUOBS0, st.ststat, st.tsta, st.phsrd, st.rngrd,
+                     st.svsta, st.nsvsta);
+}
+
+// A one-line header record of an event with flag 4.
+std::string event4(double sec, const std::string& data60, const std::string& label) {
+    return epoch(sec, "G01", 4) + geodesy::fixed(data60, 60) + label + "\n";
+}
+
+} // namespace
+
+// At the end of the run a file that has not ended is read on through its epoch lines only: an
+// epoch that lies before the one read before it is named as in the loop, once per file; nothing
+// of the rest is taken, warned of or interpreted (a second type count in an event would end the
+// run in the loop). Lines: a header of 5, three per epoch of 2 satellites.
+TEST(RinexEpochs, TheRestOfAFileIsReadOnThroughItsEpochLinesAtTheEnd) {
+    std::string many; // an epoch line of 25 satellites and its continuation
+    for (int n = 1; n <= 25; ++n)
+        many += "G" + std::string(n < 10 ? "0" : "") + std::to_string(n);
+    struct Case {
+        const char* what;
+        std::string text;                   // after the header
+        int records;                        // database epochs every 30 s from 0 h before the end
+        std::vector<std::string> loop, end; // warnings in the loop and at the end
+    } cases[] = {
+        {"the rest runs backwards",
+         epochs({0, 30, 60, 90, 0, 30}),
+         2,
+         {},
+         backwards("rest0920.05o", 18, 15)},
+        {"the rest runs on", epochs({0, 30, 60, 90}), 2, {}, {}},
+        // an epoch dated a day ahead is held past the stop; the one after it is named
+        {"held past the stop",
+         epochs({0, 30, 86460, 90, 120}),
+         3,
+         {},
+         backwards("rest0920.05o", 15, 12)},
+        {"the file ended in the loop", epochs({0, 30, 0}), 4, backwards("rest0920.05o", 12, 9), {}},
+        {"named in the loop, once",
+         epochs({0, 30, 0, 30, 60, 0}),
+         3,
+         backwards("rest0920.05o", 12, 9),
+         {}},
+        // lines after the stop that the loop would warn of, and an event whose header line
+        // would end the run there: passed over without a word
+        {"damaged lines and events in the rest",
+         epochs({0, 30}) + "garbage\n" +
+             event4(45, "     4    L1    C1    L2    P2", "# / TYPES OF OBSERV") + epoch(50, many) +
+             epochs({60}).replace(std::size_t(epochs({60}).find('\n') + 1), 4, "****") +
+             epochs({90, 45}),
+         2,
+         {},
+         backwards("rest0920.05o", 23, 20)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        rig::Rig r;
+        r.headers({r.write("rest0920.05o", header(T4) + c.text)});
+        run(r, every(30, c.records));
+        EXPECT_EQ(r.warnings(), c.loop);
+        const double ph = r.st->phsrd(5, 1, 1), rg = r.st->rngrd(12, 1, 2);
+        const int ststat = r.st->ststat(1), nstact = r.st->nstact;
+        readRest(r);
+        std::vector<std::string> want = c.loop;
+        want.insert(want.end(), c.end.begin(), c.end.end());
+        EXPECT_EQ(r.warnings(), want);
+        // no observation taken, the station's state as the loop left it
+        EXPECT_EQ(r.st->phsrd(5, 1, 1), ph);
+        EXPECT_EQ(r.st->rngrd(12, 1, 2), rg);
+        EXPECT_EQ(r.st->ststat(1), ststat);
+        EXPECT_EQ(r.st->nstact, nstact);
+        EXPECT_EQ(obshdr.ntypes(1), 4);
+    }
+}
+
+// Each station's file is read on by itself; a station whose file has ended is passed over.
+TEST(RinexEpochs, EachFileNotEndedIsReadOnByItself) {
+    rig::Rig r;
+    r.headers({r.write("ends0920.05o", header(T4) + epochs({0, 30})),
+               r.write("back0920.05o", header(T4) + epochs({0, 30, 60, 90, 0})),
+               r.write("runs0920.05o", header(T4) + epochs({0, 30, 60, 90}))});
+    run(r, every(30, 3));
+    ASSERT_EQ(r.st->ststat(1), 2);
+    readRest(r);
+    EXPECT_EQ(r.warnings(), backwards("back0920.05o", 18, 15));
+}
+
+// The state by which an epoch that runs backwards is found belongs to the header just read:
+// headers read again (the same stations of a later job in one process) start it afresh, so a
+// file is named again, and its first epoch is not compared with the last one of the file read
+// before it.
+TEST(RinexEpochs, TheBackwardsEpochStateIsResetWithEachHeader) {
+    rig::Rig r;
+    r.headers({r.write("back0920.05o", header(T4) + epochs({0, 30, 60, 90, 0, 30}))});
+    run(r, every(30, 5));
+    const auto first = backwards("back0920.05o", 18, 15);
+    ASSERT_EQ(r.warnings(), first);
+    r.irec = 0;
+    r.headers({r.write("agin0920.05o", header(T4) + epochs({0, 30, 0, 30}))});
+    run(r, every(30, 3));
+    auto want = first;
+    for (const auto& w : backwards("agin0920.05o", 12, 9))
+        want.push_back(w);
+    EXPECT_EQ(r.warnings(), want);
+}
+
+namespace {
+
+// An epoch of satellites sv, each with one observation line of the values given.
+std::string epochOf(double sec, const std::vector<int>& sv,
+                    const std::vector<std::optional<double>>& values) {
+    std::string sats;
+    for (int n : sv) {
+        sats += 'G';
+        geodesy::putintz(sats, n, 2, 2);
+    }
+    std::string s = epoch(sec, sats);
+    for (std::size_t k = 0; k < sv.size(); ++k)
+        s += obs(values);
+    return s;
+}
+
+// The two warnings of a station whose types on line ln give none of what (after "THEY GIVE").
+std::vector<std::string> lack(const std::string& file, int ln, const std::string& what) {
+    return {" WARNING: FILE " + file + ".",
+            " WARNING: NO OBSERVATION IS TAKEN FROM THE TYPES ON LINE " + std::to_string(ln) + ".",
+            " WARNING: THEY GIVE" + what + "."};
+}
+
+} // namespace
+
+// A station that gives no observation at all, where no epoch gave one of the values that the
+// merge needs of it (an L1 range from P1 or C1, an L1 phase unless its types list L2 alone, an
+// L2 phase unless they list L1 alone), is named at the end of the run with the line of its type
+// count. Lines: the type count is line 3.
+TEST(RinexEpochs, AStationWhoseTypesGiveNoneOfWhatItNeedsIsNamed) {
+    using V = std::optional<double>;
+    const std::string file = "typs0920.05o";
+    struct Case {
+        const char* what;
+        std::vector<std::string> types;
+        std::vector<V> values; // of each satellite at each epoch
+        int excluded = 0;      // a satellite without orbit
+        int nobs = 0;          // observations counted for satellite 5
+        std::vector<std::string> warnings;
+    } cases[] = {
+        {"no C1 or P1 type",
+         {"L1", "L2", "P2"},
+         {V(1), V(2), V(3)},
+         0,
+         0,
+         lack(file, 3, " NO C1 OR P1 RANGE")},
+        // a range C7 for C1, and no P1 value
+        {"C1 written C7",
+         {"L1", "L2", "C7", "P1"},
+         {V(1), V(2), V(3), V()},
+         0,
+         0,
+         lack(file, 3, " NO C1 OR P1 RANGE")},
+        // the L2 phase written as a second L1: read as a station of L2 phases alone
+        {"L2 written L1",
+         {"L1", "L1", "C1", "P2"},
+         {V(1), V(2), V(3), V(4)},
+         0,
+         0,
+         [&] {
+             std::vector<std::string> w = {
+                 " WARNING: FILE " + file + ".",
+                 " WARNING: OBSERVATION TYPE 2 OF 4 ON LINE 3 IS \"L1\".",
+                 " WARNING: THE SAME AS TYPE 1: BOTH ARE READ AS ONE TYPE."};
+             for (const auto& x : lack(file, 3, " NO L2 PHASE"))
+                 w.push_back(x);
+             return w;
+         }()},
+        {"no phase", {"C1", "P2"}, {V(3), V(4)}, 0, 0, lack(file, 3, " NO L1 PHASE, NO L2 PHASE")},
+        {"L1 phases never given",
+         {"L1", "L2", "C1"},
+         {V(), V(2), V(3)},
+         0,
+         0,
+         lack(file, 3, " NO L1 PHASE")},
+        {"only the satellite without orbit gives a range",
+         {"L1", "L2", "C1"},
+         {V(1), V(2), V()},
+         5,
+         0,
+         lack(file, 3, " NO C1 OR P1 RANGE")},
+        // no observation for another reason than its types: nothing to tell of them
+        {"an L2 station", {"L2", "C1"}, {V(2), V(3)}, 0, 0, {}},
+        {"L1 L2 C1", {"L1", "L2", "C1"}, {V(1), V(2), V(3)}, 0, 0, {}},
+        {"observations counted", {"L1", "L2", "P2"}, {V(1), V(2), V(3)}, 0, 5, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        rig::Rig r;
+        std::string text = header(c.types);
+        for (double t : {0.0, 30.0})
+            text += epochOf(t, {5, 12}, c.values);
+        if (c.excluded != 0) // the other satellite's range
+            text += epochOf(60, {12}, {V(1), V(2), V(3)});
+        r.headers({r.write(file, text)});
+        run(r, every(30, 4));
+        r.st->svexcl(12) = c.excluded != 0;
+        r.st->nobs(5, 1) = c.nobs;
+        obsmerge::typlack(r.nsta, r.st->rnxnam, r.st->svexcl, r.st->nobs);
+        EXPECT_EQ(r.warnings(), c.warnings);
+    }
+}
+
+// A header without a type line lists nothing to take; a file whose epochs were never read in
+// the loop (a stop before the start) is not judged by them.
+TEST(RinexEpochs, NoTypeLineAndNoEpochRead) {
+    auto line = [](const std::string& d, const std::string& label) {
+        return geodesy::fixed(d, 60) + label + "\n";
+    };
+    rig::Rig r;
+    r.headers({r.write("notp0920.05o", line("     2.10           OBSERVATION DATA    G (GPS)",
+                                            "RINEX VERSION / TYPE") +
+                                           line("", "END OF HEADER") + epoch(0, "G05") + "\n"),
+               r.write("unrd0920.05o", header({"L1", "P2"}) + epoch4(0, {5}))});
+    r.epoch(t2005(0));
+    obsmerge::typlack(r.nsta, r.st->rnxnam, r.st->svexcl, r.st->nobs);
+    // the second file was read at its first epoch: named; without reading, nothing
+    EXPECT_EQ(r.warnings(),
+              (std::vector<std::string>{
+                  " WARNING: FILE notp0920.05o.",
+                  " WARNING: NO OBSERVATION IS TAKEN: THE HEADER LISTS NO OBSERVATION TYPE.",
+                  " WARNING: FILE unrd0920.05o.",
+                  " WARNING: NO OBSERVATION IS TAKEN FROM THE TYPES ON LINE 3.",
+                  " WARNING: THEY GIVE NO C1 OR P1 RANGE."}));
+    rig::Rig none;
+    none.headers({none.write("unrd0920.05o", header({"L1", "P2"}) + epoch4(0, {5}))});
+    obsmerge::typlack(none.nsta, none.st->rnxnam, none.st->svexcl, none.st->nobs);
+    EXPECT_EQ(none.warnings(), std::vector<std::string>{});
+}
