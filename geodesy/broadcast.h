@@ -64,7 +64,10 @@ enum BcPar : int {
 // first line as written, empty without one), bcbadln the line of its record, bcbadwhy the
 // fault (BCBAD_...), bcbadat the line of the fault (the line that cannot be read, the
 // first line that ends it short, the last line of a file that ends inside it, the first
-// line passed over) and bcbadto the last line passed over.
+// line passed over) and bcbadto the last line passed over. bcnoend: the RINEX header has no
+// end (no END OF HEADER line); its records were then read from line bcrecat, the first of
+// the header after its first line that begins one (0: none does). bcerrln: the line of a
+// read that failed, with the status that bcread returns above 0.
 struct Bceph {
     Table<double, NBCPAR, MAXBCSET, BCMAXSV> bcset;
     Table<int, BCMAXSV> nbcset;
@@ -75,8 +78,10 @@ struct Bceph {
     Table<int, BCMAXSV> bcfar;
     int nbcbad = 0, bcbadsv = 0, bcbadln = 0, bcbadwhy = 0, bcbadat = 0, bcbadto = 0;
     std::string bcbadid;
+    bool bcnoend = false;
+    int bcrecat = 0, bcerrln = 0;
     void reset();
-    void clearbad(); // no damaged set counted
+    void clearbad(); // no damaged set counted, no fault of the header or read
 };
 extern Bceph bceph;
 
@@ -88,9 +93,9 @@ extern Bceph bceph;
 // refused (negative: end of file inside the header).
 int bcread(int lu, std::string_view name, double tstart, double tstop);
 
-// Removes the copies of a set held more than once (the first is kept), sets whose reference time
-// lies more than a day from their clock epoch and sets whose orbit disagrees with both near
-// neighbours (satellite prn).
+// Removes sets whose reference time lies more than a day from their clock epoch, the
+// copies of a set held more than once (the first that passes that test is kept) and sets
+// whose orbit disagrees with both near neighbours (satellite prn).
 void bcqc(int prn);
 
 } // namespace geodesy
