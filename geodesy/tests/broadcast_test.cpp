@@ -942,3 +942,56 @@ TEST(Bcread, SetsHeldTwiceAreKeptOnce) {
         EXPECT_EQ(bceph.nbcbad, 0);
     }
 }
+
+// A RINEX header without its end (its END OF HEADER line deleted or its label damaged) is
+// told, and the sets are read from the first line after the header's first that begins
+// one: the tables are those of the whole file. A header of no set and no end is told too.
+TEST(Bcread, HeaderWithoutItsEndIsToldAndItsSetsRead) {
+    const NavFile f = eightrecords(false);
+    const std::vector<int> all = {0, 1, 2, 3, 4, 5, 6, 7};
+    bceph.reset();
+    ASSERT_EQ(readtext("whole.21n", lines(flat(f, all))), 0);
+    ASSERT_FALSE(bceph.bcnoend);
+    const Snapshot want = snapshot();
+    ASSERT_EQ(f.header.back().substr(60, 13), "END OF HEADER");
+    const int first = f.first(0);
+    for (const bool deleted : {true, false}) {
+        SCOPED_TRACE(deleted ? "deleted" : "damaged");
+        std::vector<std::string> v = flat(f, all);
+        if (deleted)
+            v.erase(v.begin() + long(f.header.size()) - 1);
+        else
+            setcols(v[f.header.size() - 1], 61, "ENO");
+        bceph.reset();
+        ASSERT_EQ(readtext("noend.21n", lines(v)), 0);
+        EXPECT_TRUE(snapshot() == want);
+        EXPECT_TRUE(bceph.bcnoend);
+        EXPECT_EQ(bceph.bcrecat, deleted ? first - 1 : first);
+        EXPECT_EQ(bceph.nbcbad, 0);
+    }
+    bceph.reset();
+    EXPECT_EQ(bcread(10, navtest::datapath("nav_no_end_of_header.10n"), MJD0, MJD0 + 1), IOS_EOF);
+    EXPECT_TRUE(bceph.bcnoend);
+    EXPECT_EQ(bceph.bcrecat, 0);
+    EXPECT_FALSE(uisopen(10));
+    // a header that ends gives neither
+    bceph.reset();
+    EXPECT_EQ(bcread(10, navtest::datapath("nav_header_only.10n"), MJD0, MJD0 + 1), 0);
+    EXPECT_FALSE(bceph.bcnoend);
+}
+
+// A field of the first line that cannot be read ends the reading with its status, and the
+// line of the fault is kept for the report: the RINEX major version, the unlabelled form's
+// version.
+TEST(Bcread, FirstLineThatCannotBeReadGivesItsLine) {
+    bceph.reset();
+    EXPECT_EQ(bcread(10, navtest::datapath("nav_version_from_col1.10n"), MJD0, MJD0 + 1),
+              IOS_BADVALUE);
+    EXPECT_EQ(bceph.bcerrln, 1);
+    bceph.reset();
+    EXPECT_EQ(readtext("version.10n", lines(unlabelled("        1.x"))), IOS_BADVALUE);
+    EXPECT_EQ(bceph.bcerrln, 1);
+    // a read that succeeds clears it
+    EXPECT_EQ(bcread(10, navtest::datapath("nav_header_only.10n"), MJD0, MJD0 + 1), 0);
+    EXPECT_EQ(bceph.bcerrln, 0);
+}
