@@ -289,6 +289,17 @@ int rdrecs(int lu, int norb, bool skip7, double tmid, Table<double, BCMAXSV>& cl
     Rec rec;
     std::string first; // rec's first line as written
     bool held = false; // rec is read and waits for the line after it
+    // prev: a record read whole, then stray lines (from sfrom to sto) that begin no record,
+    // fewer than a record holds. When the record after them lacks as many, they are its
+    // own, standing before its first line, and prev stays; otherwise prev holds too many.
+    Rec prev;
+    int stray = 0, sfrom = 0, sto = 0;
+    const auto settle = [&](bool whole) {
+        if (!whole)
+            fault(prev, BCBAD_LONG, sfrom, sto);
+        commit(prev, tmid, clkdist);
+        stray = 0;
+    };
     std::string_view line;
     bool blank, begins;
     double t = 0;
@@ -296,6 +307,8 @@ int rdrecs(int lu, int norb, bool skip7, double tmid, Table<double, BCMAXSV>& cl
     for (;;) {
         // Here line stands where a first line is due.
         if (ios != 0) {
+            if (stray > 0)
+                settle(false);
             if (held)
                 commit(rec, tmid, clkdist);
             return ios == IOS_EOF ? 0 : ios;
@@ -327,7 +340,10 @@ int rdrecs(int lu, int norb, bool skip7, double tmid, Table<double, BCMAXSV>& cl
                 lost.sv = -1;
                 fault(lost, BCBAD_NOFIRST, lost.line, to);
             }
-            if (held && n != nrest && n != nrest + 1) {
+            if (held && n < nrest) {
+                prev = rec;
+                stray = n, sfrom = lost.line, sto = to;
+            } else if (held && n > nrest + 1) {
                 fault(rec, BCBAD_LONG, lost.line, to);
                 commit(rec, tmid, clkdist);
             } else {
@@ -357,6 +373,8 @@ int rdrecs(int lu, int norb, bool skip7, double tmid, Table<double, BCMAXSV>& cl
         }
         if (ios > 0)
             return ios; // the record read so far is lost with the rest
+        if (stray > 0)
+            settle(l == nrest - stray);
         if (ios == IOS_EOF && l < nrest)
             fault(rec, BCBAD_CUT, nline);
         else if (l < nrest && rtrim(line) == first)

@@ -87,10 +87,13 @@ extern Bceph bceph;
 
 // Reads the navigation file name (RINEX 2 or the unlabelled form) on unit lu into bceph
 // for a database from tstart to tstop (tday), then runs bcqc on every satellite with
-// sets. A set that cannot be read whole or placed in time is not stored, and counted in
-// nbcbad; the reading goes on with the next record. Returns 0 when read to the end, else
-// the status of the failed open, of a failed read of the header or of a read the system
-// refused (negative: end of file inside the header).
+// sets. A line begins a record only where its epoch fields read as a date and time. A set
+// that cannot be read whole or placed in time is not stored, and counted in nbcbad; the
+// reading goes on with the next record. A RINEX header without its end is told (bcnoend)
+// and the records are read from the first of its lines that begins one. Returns 0 when
+// read to the end, else the status of the failed open, of a failed read of the header or
+// of a read the system refused (negative: end of file inside a header that no line of
+// which begins a record); bcerrln then names the line of a positive status.
 int bcread(int lu, std::string_view name, double tstart, double tstop);
 
 // Removes sets whose reference time lies more than a day from their clock epoch, the
