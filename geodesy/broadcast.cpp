@@ -73,17 +73,18 @@ int hdrline(int lu, std::string& line) {
 }
 
 // A field that holds characters but ends with its line before its last column was cut
-// inside it: the value it holds is not the value written, so it cannot be read.
+// inside it: the value it holds is not the value written, so it cannot be read. The field
+// readers of record lines, which give IOS_BADVALUE for such a field.
+bool cutinside(std::string_view line, int col, int w) {
+    return line.size() < std::size_t(col - 1 + w) && !rtrim(fldtext(line, col, w)).empty();
+}
+
 int navint(std::string_view line, int col, int w, int& v) {
-    if (line.size() < std::size_t(col - 1 + w) && !rtrim(fldtext(line, col, w)).empty())
-        return IOS_BADVALUE;
-    return fldint(line, col, w, v);
+    return cutinside(line, col, w) ? IOS_BADVALUE : fldint(line, col, w, v);
 }
 
 int navreal(std::string_view line, int col, int w, int d, double& v) {
-    if (line.size() < std::size_t(col - 1 + w) && !rtrim(fldtext(line, col, w)).empty())
-        return IOS_BADVALUE;
-    return fldreal(line, col, w, d, v);
+    return cutinside(line, col, w) ? IOS_BADVALUE : fldreal(line, col, w, d, v);
 }
 
 // The clock epoch t (tday) of a line that begins a record: year, month, day, hour and
@@ -126,7 +127,7 @@ int nextline(int lu, std::string_view& line, bool& blank, bool& begins, double& 
 
 // Reads the header; norb receives the orbit lines per record, skip7 whether a seventh
 // line follows them. A RINEX header that the file ends inside (noend) gives IOS_EOF, with
-// recat the first of its lines after the first that begins a record (0 when none does).
+// recat the first of its lines but the first that begins a record (0 when none does).
 int rdhead(int lu, int& norb, bool& skip7, bool& noend, int& recat) {
     std::string line;
     noend = false;
@@ -320,8 +321,9 @@ int rdrecs(int lu, int norb, bool skip7, double tmid, Table<double, BCMAXSV>& cl
         if (!begins) {
             // Lines that begin no record, up to the next one that does. One more than a
             // record holds after its first line: a record whose first line is damaged, the
-            // one before it whole. As many: a record that lost its first line. Otherwise
-            // the record before them holds too many lines, or, with none, they are orbit
+            // one before it whole. As many: a record that lost its first line. Fewer: the
+            // next record tells whether they are its own (see prev). More: the record
+            // before them holds too many lines. With no record before them, they are orbit
             // lines with no first line.
             Rec lost;
             lost.line = nline;
