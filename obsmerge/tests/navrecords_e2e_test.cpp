@@ -347,3 +347,25 @@ TEST(NavigationRecords, FirstLineThatCannotBeReadIsNamed) {
         }
     }
 }
+
+// A header without its END OF HEADER line and no set after it: the header is told to have
+// no end, and the file then to hold no set.
+TEST(NavigationRecords, AHeaderWithoutItsEndAndNoSetIsNamed) {
+    const std::string daytext = readall(e2e::testdata(DAYNAV));
+    const std::size_t end = daytext.find(std::string(60, ' ') + "END OF HEADER");
+    ASSERT_NE(end, std::string::npos);
+    e2e::Job job;
+    e2e::copyExample(job);
+    job.write("nav.dat", daytext.substr(0, end));
+    job.write("kolvane.inp", control(Kind::example, "nav.dat"));
+    const e2e::Result r = job.run();
+    EXPECT_EQ(r.status, 0);
+    const Lines con = e2e::masked(r.console);
+    const std::size_t at = e2e::indexOf(con, " READING BROADCAST FILE");
+    ASSERT_LT(at + 4, con.size());
+    EXPECT_EQ(Lines(con.begin() + long(at) + 1, con.begin() + long(at) + 5),
+              (Lines{" WARNING: FILE nav.dat.",
+                     " WARNING: THE NAVIGATION FILE'S HEADER HAS NO END OF HEADER LINE.",
+                     " WARNING: FILE nav.dat.", " WARNING: THE NAVIGATION FILE HOLDS NO SET."}));
+    EXPECT_EQ(con[con.size() - 2], " NORMAL TERMINATION AT MM/DD/YY HH:MM");
+}
