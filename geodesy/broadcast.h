@@ -92,8 +92,8 @@ extern Bceph bceph;
 // reading goes on with the next record. A RINEX header without its end is told (bcnoend)
 // and the records are read from the first of its lines that begins one. Returns 0 when
 // read to the end, else the status of the failed open, of a failed read of the header or
-// of a read the system refused (negative: end of file inside a header that no line of
-// which begins a record); bcerrln then names the line of a positive status.
+// of a read the system refused (negative: the end of the file inside a header none of
+// whose lines begins a record); bcerrln names the line of a status above 0.
 int bcread(int lu, std::string_view name, double tstart, double tstop);
 
 // Removes sets whose reference time lies more than a day from their clock epoch, the
