@@ -28,6 +28,8 @@ void Bceph::reset() {
 void Bceph::clearbad() {
     nbcbad = bcbadsv = bcbadln = bcbadwhy = bcbadat = bcbadto = 0;
     bcbadid.clear();
+    bcnoend = false;
+    bcrecat = bcerrln = 0;
 }
 
 namespace {
@@ -38,12 +40,15 @@ constexpr double CLKDIST = 10.0;             // days: farthest clock record take
 constexpr double WEEKSEC = 604800.0;
 
 // Lines of the file read so far: the line of a record's first line names a damaged set.
-int nline = 0;
+// errln: the line of a read that failed, in the header or refused by the system.
+int nline = 0, errln = 0;
 
 // Reads the next line of the file as text, counting it.
 int navline(int lu, std::string_view& line) {
     const int ios = ureadtext(lu, line);
     nline += ios == 0;
+    if (ios > 0)
+        errln = nline + 1;
     return ios;
 }
 
@@ -67,30 +72,94 @@ int hdrline(int lu, std::string& line) {
     return 0;
 }
 
+// A field that holds characters but ends with its line before its last column was cut
+// inside it: the value it holds is not the value written, so it cannot be read. The field
+// readers of record lines, which give IOS_BADVALUE for such a field.
+bool cutinside(std::string_view line, int col, int w) {
+    return line.size() < std::size_t(col - 1 + w) && !rtrim(fldtext(line, col, w)).empty();
+}
+
+int navint(std::string_view line, int col, int w, int& v) {
+    return cutinside(line, col, w) ? IOS_BADVALUE : fldint(line, col, w, v);
+}
+
+int navreal(std::string_view line, int col, int w, int d, double& v) {
+    return cutinside(line, col, w) ? IOS_BADVALUE : fldreal(line, col, w, d, v);
+}
+
+// The clock epoch t (tday) of a line that begins a record: year, month, day, hour and
+// minute of columns 3 to 17 and seconds of columns 18 to 22. False when they read as no
+// date and time; a line is a record's first line only where they do. An orbit line's first
+// field fills these columns with a number, so whatever columns 1 to 3 of an orbit line
+// hold, it is never taken for a first line.
+bool epochof(std::string_view line, double& t) {
+    int v[5];
+    double sec;
+    for (int k = 0; k < 5; ++k)
+        if (navint(line, COL_DATE + k * W_DATE, W_DATE, v[k]) != 0)
+            return false;
+    if (navreal(line, COL_SEC, W_SEC, D_SEC, sec) != 0)
+        return false;
+    if (v[1] < 1 || v[1] > 12 || v[2] < 1 || v[2] > 31 || v[3] < 0 || v[3] > 23 || v[4] < 0 ||
+        v[4] > 59)
+        return false;
+    t = iymdmj(v[0], v[1], v[2]) + hmsday(v[3], v[4], sec);
+    return true;
+}
+
+// The satellite of columns 1-2 of a first line, -1 when they read as no number (blank
+// columns are none either).
+int svof(std::string_view line) {
+    int sv = -1;
+    if (rtrim(fldtext(line, COL_SV, W_SV)).empty() || navint(line, COL_SV, W_SV, sv) != 0)
+        return -1;
+    return sv;
+}
+
+// Reads the next line; begins tells whether it begins a record (t: its clock epoch), blank
+// whether it holds nothing but blanks and tabs.
+int nextline(int lu, std::string_view& line, bool& blank, bool& begins, double& t) {
+    const int ios = navline(lu, line);
+    blank = ios == 0 && blankline(line);
+    begins = ios == 0 && !blank && epochof(line, t);
+    return ios;
+}
+
 // Reads the header; norb receives the orbit lines per record, skip7 whether a seventh
-// line follows them.
-int rdhead(int lu, int& norb, bool& skip7) {
+// line follows them. A RINEX header that the file ends inside (noend) gives IOS_EOF, with
+// recat the first of its lines but the first that begins a record (0 when none does).
+int rdhead(int lu, int& norb, bool& skip7, bool& noend, int& recat) {
     std::string line;
+    noend = false;
+    recat = 0;
     int ios = hdrline(lu, line);
     if (ios != 0)
         return ios;
     if (line.compare(60, 5, "rinex") == 0) {
         int major = 0;
-        ios = fldint(line, 1, 6, major);
-        if (ios != 0)
+        if ((ios = fldint(line, 1, 6, major)) != 0) {
+            errln = nline;
             return ios;
+        }
         norb = 6;
         skip7 = major > 1;
+        double t;
         for (;;) {
-            if ((ios = hdrline(lu, line)) != 0)
+            if ((ios = hdrline(lu, line)) != 0) {
+                noend = ios == IOS_EOF;
                 return ios;
-            if (line.find_first_not_of(' ') == std::string::npos || line.compare(60, 3, "end") == 0)
+            }
+            if (blankline(line) || line.compare(60, 3, "end") == 0)
                 return 0;
+            if (recat == 0 && svof(line) >= 0 && epochof(line, t))
+                recat = nline;
         }
     }
     double version = 0;
-    if ((ios = fldreal(line, 70, 11, 2, version)) != 0)
+    if ((ios = fldreal(line, 70, 11, 2, version)) != 0) {
+        errln = nline;
         return ios;
+    }
     norb = version < VERS11 ? 4 : 6;
     skip7 = false;
     return hdrline(lu, line);
@@ -100,43 +169,21 @@ int rdhead(int lu, int& norb, bool& skip7) {
 bool orbline(std::string_view line, double* par) {
     double v[4];
     for (int k = 0; k < 4; ++k)
-        if (fldreal(line, COL_ORB + k * W_D, W_D, D_D, v[k]) != 0)
+        if (navreal(line, COL_ORB + k * W_D, W_D, D_D, v[k]) != 0)
             return false;
     for (int k = 0; k < 4; ++k)
         par[k] = v[k];
     return true;
 }
 
-// The first line of a record: satellite, clock epoch (tday) and clock terms.
-int recfirst(std::string_view line, int& sv, double& t, double (&clk)[3]) {
-    int ymdhm[5];
-    double sec;
-    int ios = fldint(line, COL_SV, W_SV, sv);
-    for (int k = 0; k < 5 && ios == 0; ++k)
-        ios = fldint(line, COL_DATE + k * W_DATE, W_DATE, ymdhm[k]);
-    if (ios == 0)
-        ios = fldreal(line, COL_SEC, W_SEC, D_SEC, sec);
+// The satellite and clock terms of a record's first line; a satellite number that reads
+// as none cannot be read.
+int recfirst(std::string_view line, int& sv, double (&clk)[3]) {
+    sv = svof(line);
+    int ios = sv < 0 ? IOS_BADVALUE : 0;
     for (int k = 0; k < 3 && ios == 0; ++k)
-        ios = fldreal(line, COL_CLK + k * W_D, W_D, D_D, clk[k]);
-    if (ios == 0)
-        t = iymdmj(ymdhm[0], ymdhm[1], ymdhm[2]) + hmsday(ymdhm[3], ymdhm[4], sec);
+        ios = navreal(line, COL_CLK + k * W_D, W_D, D_D, clk[k]);
     return ios;
-}
-
-// How the lines of a record are told apart: an orbit line has blanks in columns 1 to 3, a
-// first line its satellite number in columns 1 and 2. Where a first line is due, a line
-// with anything in columns 1-2 is taken for one (a damaged number names its own record);
-// inside a record only a line whose columns 1-2 read as a number ends it, so damage there
-// costs nothing, those columns of an orbit line being skipped.
-bool firstcols(std::string_view line) {
-    return !rtrim(fldtext(line, COL_SV, W_SV)).empty();
-}
-
-bool svnumber(std::string_view line) {
-    const std::string_view f = fldtext(line, COL_SV, W_SV);
-    int sv;
-    return f.find_first_of("0123456789") != std::string_view::npos &&
-           fldint(line, COL_SV, W_SV, sv) == 0;
 }
 
 // Elements that can give an orbit: a blank square root of the semi-major axis reads as 0
@@ -237,44 +284,73 @@ void commit(Rec& rec, double tmid, Table<double, BCMAXSV>& clkdist) {
 
 // Reads the records up to the end of the file; returns 0 or the status of a read that the
 // system refused. A record that cannot be read whole is left out and counted, and the
-// reading goes on with the next first line.
+// reading goes on with the next first line. Blank lines between records are passed over.
 int rdrecs(int lu, int norb, bool skip7, double tmid, Table<double, BCMAXSV>& clkdist) {
     const int nrest = norb + (skip7 ? 1 : 0); // lines of a record after its first line
     Rec rec;
+    std::string first; // rec's first line as written
     bool held = false; // rec is read and waits for the line after it
+    // prev: a record read whole, then stray lines (from sfrom to sto) that begin no record,
+    // fewer than a record holds. When the record after them lacks as many, they are its
+    // own, standing before its first line, and prev stays; otherwise prev holds too many.
+    Rec prev;
+    int stray = 0, sfrom = 0, sto = 0;
+    const auto settle = [&](bool whole) {
+        if (!whole)
+            fault(prev, BCBAD_LONG, sfrom, sto);
+        commit(prev, tmid, clkdist);
+        stray = 0;
+    };
     std::string_view line;
-    int ios = navline(lu, line);
+    bool blank, begins;
+    double t = 0;
+    int ios = nextline(lu, line, blank, begins, t);
     for (;;) {
         // Here line stands where a first line is due.
         if (ios != 0) {
+            if (stray > 0)
+                settle(false);
             if (held)
                 commit(rec, tmid, clkdist);
             return ios == IOS_EOF ? 0 : ios;
         }
-        if (rtrim(line).empty()) {
-            ios = navline(lu, line);
+        if (blank) {
+            ios = nextline(lu, line, blank, begins, t);
             continue;
         }
-        if (!firstcols(line)) {
-            // Orbit lines with no first line before them, passed over up to the next one.
-            // As many as a record holds after its first line: a record that lost its first
-            // line, the one before it whole; otherwise that one held too many lines.
-            const int from = nline;
-            int n = 0;
+        if (!begins) {
+            // Lines that begin no record, up to the next one that does. One more than a
+            // record holds after its first line: a record whose first line is damaged, the
+            // one before it whole. As many: a record that lost its first line. Fewer: the
+            // next record tells whether they are its own (see prev). More: the record
+            // before them holds too many lines. With no record before them, they are orbit
+            // lines with no first line.
+            Rec lost;
+            lost.line = nline;
+            lost.sv = svof(line);
+            const std::string id(fldtext(line, COL_SV, W_SV));
+            int n = 0, to = nline;
             do {
-                ++n;
-                ios = navline(lu, line);
-            } while (ios == 0 && !firstcols(line));
-            const int to = nline - (ios == 0);
-            if (held && n != nrest) {
-                fault(rec, BCBAD_LONG, from, to);
+                if (!blank)
+                    ++n, to = nline;
+                ios = nextline(lu, line, blank, begins, t);
+            } while (ios == 0 && !begins);
+            if (n == nrest + 1) {
+                lost.id = id;
+                fault(lost, BCBAD_READ, lost.line);
+            } else {
+                lost.sv = -1;
+                fault(lost, BCBAD_NOFIRST, lost.line, to);
+            }
+            if (held && n < nrest) {
+                prev = rec;
+                stray = n, sfrom = lost.line, sto = to;
+            } else if (held && n > nrest + 1) {
+                fault(rec, BCBAD_LONG, lost.line, to);
                 commit(rec, tmid, clkdist);
             } else {
                 if (held)
                     commit(rec, tmid, clkdist);
-                Rec lost;
-                lost.line = from;
-                fault(lost, BCBAD_NOFIRST, from, to);
                 damaged(lost);
             }
             held = false;
@@ -285,24 +361,30 @@ int rdrecs(int lu, int norb, bool skip7, double tmid, Table<double, BCMAXSV>& cl
         rec = Rec{};
         held = true;
         rec.line = nline;
+        rec.t = t;
         rec.id = fldtext(line, COL_SV, W_SV);
-        if (recfirst(line, rec.sv, rec.t, rec.clk) != 0)
+        first = rtrim(line);
+        if (recfirst(line, rec.sv, rec.clk) != 0)
             fault(rec, BCBAD_READ, nline);
         int l = 0;
         for (; l < nrest; ++l) {
-            if ((ios = navline(lu, line)) != 0 || svnumber(line))
+            if ((ios = nextline(lu, line, blank, begins, t)) != 0 || begins)
                 break;
-            if (l < norb && !orbline(line, rec.par + 4 * l))
+            if (l < norb && (blank || !orbline(line, rec.par + 4 * l)))
                 fault(rec, BCBAD_READ, nline);
         }
         if (ios > 0)
             return ios; // the record read so far is lost with the rest
+        if (stray > 0)
+            settle(l == nrest - stray);
         if (ios == IOS_EOF && l < nrest)
             fault(rec, BCBAD_CUT, nline);
+        else if (l < nrest && rtrim(line) == first)
+            held = false; // its first line doubled: the record follows whole
         else if (l < nrest)
             fault(rec, BCBAD_SHORT, nline); // line begins the next record
         else
-            ios = navline(lu, line);
+            ios = nextline(lu, line, blank, begins, t);
     }
 }
 
@@ -315,17 +397,30 @@ int bcread(int lu, std::string_view name, double tstart, double tstop) {
     bceph.bcfile = rtrim(name);
     bceph.bcfar.fill(0);
     bceph.clearbad();
-    nline = 0;
+    nline = errln = 0;
     const double tmid = (tstart + tstop) / 2;
 
     int ios = uopen(lu, name, "OLD");
     if (ios != 0)
         return ios;
-    int norb = 4;
-    bool skip7 = false;
-    ios = rdhead(lu, norb, skip7);
+    int norb = 4, recat = 0;
+    bool skip7 = false, noend = false;
+    ios = rdhead(lu, norb, skip7, noend, recat);
+    if (noend) {
+        // A header without its end: the records are read from the first line that begins one.
+        bceph.bcnoend = true;
+        bceph.bcrecat = recat;
+        if (recat > 0 && (ios = urewind(lu)) == 0) {
+            nline = 0;
+            std::string_view skip;
+            while (ios == 0 && nline < recat - 1)
+                ios = navline(lu, skip);
+        }
+    }
     if (ios == 0)
         ios = rdrecs(lu, norb, skip7, tmid, clkdist);
+    if (ios > 0)
+        bceph.bcerrln = errln;
     uclose(lu);
     for (int sv = 1; sv <= BCMAXSV; ++sv)
         if (bceph.nbcset(sv) > 0)
@@ -391,22 +486,10 @@ void bcqc(int prn) {
     auto& s = bceph.bcset;
     bool flag[MAXBCSET + 1] = {};
 
-    // Copies: a set with the orbit and reference time of one before it that stays goes, so
-    // a set that joined files hold twice is kept once.
-    for (int i = 2; i <= n; ++i) {
-        for (int j = 1; j < i; ++j) {
-            if (!flag[j] && sameorb(prn, i, j) &&
-                std::fabs(s(BC_TOE, j, prn) - s(BC_TOE, i, prn)) < 1.0) {
-                flag[i] = true;
-                break;
-            }
-        }
-    }
-
     // Reference time more than a day from the clock epoch. Sets of the short form carry
     // no week (0): they are not tested, or every one of them would go.
     for (int i = 1; i <= n; ++i) {
-        if (flag[i] || s(BC_WEEK, i, prn) == 0)
+        if (s(BC_WEEK, i, prn) == 0)
             continue;
         const double tclk = s(BC_TCLK, i, prn);
         const int mjd = int(tclk);
@@ -414,6 +497,15 @@ void bcqc(int prn) {
         const int week = igpswk(mjd, tclk - mjd, sow);
         flag[i] =
             std::fabs((s(BC_WEEK, i, prn) - week) * WEEKSEC + s(BC_TOE, i, prn) - sow) > 86400.0;
+    }
+
+    // Copies: a set with the orbit and reference time of one before it that stays goes, so
+    // a set that joined files hold twice is kept once. The time test runs first, so the one
+    // before it is one that test keeps; the continuity test weighs it as it would the copy.
+    for (int i = 2; i <= n; ++i) {
+        for (int j = 1; j < i && !flag[i]; ++j)
+            flag[i] = !flag[j] && sameorb(prn, i, j) &&
+                      std::fabs(s(BC_TOE, j, prn) - s(BC_TOE, i, prn)) < 1.0;
     }
 
     // Orbit continuity: a set that both near neighbours contradict.

@@ -64,7 +64,10 @@ enum BcPar : int {
 // first line as written, empty without one), bcbadln the line of its record, bcbadwhy the
 // fault (BCBAD_...), bcbadat the line of the fault (the line that cannot be read, the
 // first line that ends it short, the last line of a file that ends inside it, the first
-// line passed over) and bcbadto the last line passed over.
+// line passed over) and bcbadto the last line passed over. bcnoend: the RINEX header has no
+// end (no END OF HEADER line); its records were then read from line bcrecat, the first of
+// the header after its first line that begins one (0: none does). bcerrln: the line of a
+// read that failed, with the status that bcread returns above 0.
 struct Bceph {
     Table<double, NBCPAR, MAXBCSET, BCMAXSV> bcset;
     Table<int, BCMAXSV> nbcset;
@@ -75,22 +78,27 @@ struct Bceph {
     Table<int, BCMAXSV> bcfar;
     int nbcbad = 0, bcbadsv = 0, bcbadln = 0, bcbadwhy = 0, bcbadat = 0, bcbadto = 0;
     std::string bcbadid;
+    bool bcnoend = false;
+    int bcrecat = 0, bcerrln = 0;
     void reset();
-    void clearbad(); // no damaged set counted
+    void clearbad(); // no damaged set counted, no fault of the header or read
 };
 extern Bceph bceph;
 
 // Reads the navigation file name (RINEX 2 or the unlabelled form) on unit lu into bceph
 // for a database from tstart to tstop (tday), then runs bcqc on every satellite with
-// sets. A set that cannot be read whole or placed in time is not stored, and counted in
-// nbcbad; the reading goes on with the next record. Returns 0 when read to the end, else
-// the status of the failed open, of a failed read of the header or of a read the system
-// refused (negative: end of file inside the header).
+// sets. A line begins a record only where its epoch fields read as a date and time. A set
+// that cannot be read whole or placed in time is not stored, and counted in nbcbad; the
+// reading goes on with the next record. A RINEX header without its end is told (bcnoend)
+// and the records are read from the first of its lines that begins one. Returns 0 when
+// read to the end, else the status of the failed open, of a failed read of the header or
+// of a read the system refused (negative: the end of the file inside a header none of
+// whose lines begins a record); bcerrln names the line of a status above 0.
 int bcread(int lu, std::string_view name, double tstart, double tstop);
 
-// Removes the copies of a set held more than once (the first is kept), sets whose reference time
-// lies more than a day from their clock epoch and sets whose orbit disagrees with both near
-// neighbours (satellite prn).
+// Removes sets whose reference time lies more than a day from their clock epoch, the
+// copies of a set held more than once (the first that passes that test is kept) and sets
+// whose orbit disagrees with both near neighbours (satellite prn).
 void bcqc(int prn);
 
 } // namespace geodesy

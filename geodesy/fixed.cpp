@@ -22,6 +22,10 @@ std::string_view rtrim(std::string_view text) {
     return text.substr(0, e);
 }
 
+bool blankline(std::string_view line) {
+    return line.find_first_not_of(" \t") == std::string_view::npos;
+}
+
 int cmppad(std::string_view a, std::string_view b) {
     const std::size_t n = a.size() > b.size() ? a.size() : b.size();
     for (std::size_t i = 0; i < n; ++i) {

@@ -129,6 +129,18 @@ std::string navwhy() {
     }
 }
 
+// A navigation file whose header has no end: the file, and the line its sets were read
+// from, the first after the header's first line that begins one.
+void navnoend(const Control& ctl) {
+    if (!bceph.bcnoend)
+        return;
+    wrnfile(LUSUM, ctl.bname);
+    wrnmsg(LUSUM, "THE NAVIGATION FILE'S HEADER HAS NO END OF HEADER LINE");
+    if (bceph.bcrecat > 0)
+        wrnmsg(LUSUM, "ITS SETS ARE READ FROM LINE " + std::to_string(bceph.bcrecat) +
+                          ", THE FIRST THAT BEGINS ONE");
+}
+
 // Sets of the navigation file left out as damaged: the file, the first of them with its
 // satellite and the line of its record, and what is wrong with it.
 void navdamage(const Control& ctl) {
@@ -259,8 +271,11 @@ void startup(RunState& st) {
     echoline(LUSUM, "     " + st.ctl.bname);
     if (const int ios = bcread(LUTMP, st.ctl.bname, st.ctl.tstart, st.ctl.tstop); ios > 0) {
         errread(LUSUM, ios, LUTMP, st.ctl.bname);
+        if (bceph.bcerrln > 0)
+            errwhere(LUSUM, st.ctl.bname, bceph.bcerrln);
         endpgm(LUSUM, ios);
     }
+    navnoend(st.ctl);
     navdamage(st.ctl);
     // A span that runs no epoch needs no set: its warning is the control file's.
     if (!norecord(st.ctl))

@@ -672,9 +672,98 @@ TEST(Bcread, DamagedRecordsAreLeftOutAndNamed) {
          rx.first(0),
          rx.first(0),
          rx.first(0) + 6},
-        {"a first line doubled", false,
-         [&](Lines& v, const NavFile&) { v.insert(at(v, r3), v[std::size_t(r3 - 1)]); }, all, 1,
-         BCBAD_SHORT, 1, " 1", r3, r3 + 1, 0},
+        {"a first line swapped with its first orbit line",
+         false,
+         [&](Lines& v, const NavFile&) { std::swap(v[std::size_t(r3 - 1)], v[std::size_t(r3)]); },
+         {0, 1, 2, 4, 5, 6, 7},
+         1,
+         BCBAD_SHORT,
+         1,
+         " 1",
+         r3 + 1,
+         r4,
+         0},
+        {"a first line doubled: the record follows whole", false,
+         [&](Lines& v, const NavFile&) { v.insert(at(v, r3), v[std::size_t(r3 - 1)]); }, all, 0, 0,
+         0, "", 0, 0, 0},
+        {"a record cut after three orbit lines, then whole again", false,
+         [&](Lines& v, const NavFile&) {
+             const Lines part(v.begin() + (r3 - 1), v.begin() + (r3 + 3));
+             v.insert(at(v, r3), part.begin(), part.end());
+         },
+         all, 0, 0, 0, "", 0, 0, 0},
+        {"a first line whose satellite number is blank",
+         false,
+         [&](Lines& v, const NavFile&) { setcols(v[std::size_t(r4 - 1)], 1, "  "); },
+         {0, 1, 2, 3, 5, 6, 7},
+         1,
+         BCBAD_READ,
+         -1,
+         "  ",
+         r4,
+         r4,
+         0},
+        {"a first line whose epoch cannot be read",
+         false,
+         [&](Lines& v, const NavFile&) { setcols(v[std::size_t(r4 - 1)], 16, "x"); },
+         {0, 1, 2, 3, 5, 6, 7},
+         1,
+         BCBAD_READ,
+         2,
+         " 2",
+         r4,
+         r4,
+         0},
+        {"a first line whose satellite number is blank and epoch cannot be read",
+         false,
+         [&](Lines& v, const NavFile&) { setcols(v[std::size_t(r4 - 1)], 1, "   x"); },
+         {0, 1, 2, 3, 5, 6, 7},
+         1,
+         BCBAD_READ,
+         -1,
+         "  ",
+         r4,
+         r4,
+         0},
+        {"a first line cut inside its clock bias",
+         false,
+         [&](Lines& v, const NavFile&) { v[std::size_t(r4 - 1)].resize(28); },
+         {0, 1, 2, 3, 5, 6, 7},
+         1,
+         BCBAD_READ,
+         2,
+         " 2",
+         r4,
+         r4,
+         0},
+        {"an orbit line cut inside its last field",
+         false,
+         [&](Lines& v, const NavFile&) { v[std::size_t(r4 + 1)].resize(70); },
+         {0, 1, 2, 3, 5, 6, 7},
+         1,
+         BCBAD_READ,
+         2,
+         " 2",
+         r4,
+         r4 + 2,
+         0},
+        {"an orbit line blanked",
+         false,
+         [&](Lines& v, const NavFile&) { v[std::size_t(r4 + 1)] = " \t"; },
+         {0, 1, 2, 3, 5, 6, 7},
+         1,
+         BCBAD_READ,
+         2,
+         " 2",
+         r4,
+         r4 + 2,
+         0},
+        {"a digit in column 2 of an orbit line", false,
+         [&](Lines& v, const NavFile&) { setcols(v[std::size_t(r4 + 1)], 2, "5"); }, all, 0, 0, 0,
+         "", 0, 0, 0},
+        {"digits in columns 1-2 of the seventh line", false,
+         [&](Lines& v, const NavFile&) { setcols(v[std::size_t(r4 + 5)], 1, "12"); }, all, 0, 0, 0,
+         "", 0, 0, 0},
         {"an orbit field unreadable",
          false,
          [&](Lines& v, const NavFile&) { setcols(v[std::size_t(r4 + 1)], 4, "*********"); },
@@ -733,9 +822,11 @@ TEST(Bcread, DamagedRecordsAreLeftOutAndNamed) {
          rx.first(7),
          rx.first(7),
          0},
-        {"blank lines between records and at the end", false,
+        {"blank lines, of blanks and tabs, between records and at the end", false,
          [&](Lines& v, const NavFile&) {
+             v.insert(at(v, r4), "\t");
              v.insert(at(v, r3), "");
+             v.insert(at(v, r2), " \t  \t");
              v.push_back("   ");
          },
          all, 0, 0, 0, "", 0, 0, 0},
@@ -777,6 +868,17 @@ TEST(Bcread, DamagedRecordsAreLeftOutAndNamed) {
          sf.first(2),
          sf.first(2) + 5,
          sf.first(2) + 5},
+        {"four orbit lines: a first line whose satellite number is blank",
+         true,
+         [&](Lines& v, const NavFile& f) { setcols(v[std::size_t(f.first(3) - 1)], 1, "  "); },
+         {0, 1, 2, 4, 5, 6, 7},
+         1,
+         BCBAD_READ,
+         -1,
+         "  ",
+         sf.first(3),
+         sf.first(3),
+         0},
         {"four orbit lines: a first line deleted",
          true,
          [&](Lines& v, const NavFile& f) { v.erase(at(v, f.first(3))); },
@@ -828,4 +930,79 @@ TEST(Bcread, SetsHeldTwiceAreKeptOnce) {
         EXPECT_TRUE(snapshot() == want) << recs.size();
         EXPECT_EQ(bceph.nbcbad, 0);
     }
+    // A copy goes only for a set that stays: the file joined with itself, the first copy of a
+    // record of satellite 1 dated a year early or of a week before its own, keeps the second.
+    const int r = 3; // satellite 1 at 00:00
+    ASSERT_EQ(f.recs[r][0].substr(0, 2), " 1");
+    using Damage = std::function<void(std::vector<std::string>&)>;
+    const Damage damages[] = {
+        [](std::vector<std::string>& rec) { setcols(rec[0], 3, " 20"); },
+        [](std::vector<std::string>& rec) { setcols(rec[5], 42, dfield(2137)); },
+    };
+    ASSERT_EQ(f.recs[r][0].substr(2, 3), " 21");
+    ASSERT_EQ(f.recs[r][5].substr(41, 19), " 2.138000000000D+03");
+    for (const Damage& damage : damages) {
+        NavFile g = f;
+        damage(g.recs[r]);
+        std::vector<std::string> v = flat(g, all);
+        const std::vector<std::string> again = flat(f, all);
+        v.insert(v.end(), again.begin() + long(f.header.size()), again.end());
+        bceph.reset();
+        ASSERT_EQ(readtext("twice.21n", lines(v)), 0);
+        EXPECT_TRUE(snapshot() == want);
+        EXPECT_EQ(bceph.nbcbad, 0);
+    }
+}
+
+// A RINEX header without its end (its END OF HEADER line deleted or its label damaged) is
+// told, and the sets are read from the first line after the header's first that begins
+// one: the tables are those of the whole file. A header of no set and no end is told too.
+TEST(Bcread, HeaderWithoutItsEndIsToldAndItsSetsRead) {
+    const NavFile f = eightrecords(false);
+    const std::vector<int> all = {0, 1, 2, 3, 4, 5, 6, 7};
+    bceph.reset();
+    ASSERT_EQ(readtext("whole.21n", lines(flat(f, all))), 0);
+    ASSERT_FALSE(bceph.bcnoend);
+    const Snapshot want = snapshot();
+    ASSERT_EQ(f.header.back().substr(60, 13), "END OF HEADER");
+    const int first = f.first(0);
+    for (const bool deleted : {true, false}) {
+        SCOPED_TRACE(deleted ? "deleted" : "damaged");
+        std::vector<std::string> v = flat(f, all);
+        if (deleted)
+            v.erase(v.begin() + long(f.header.size()) - 1);
+        else
+            setcols(v[f.header.size() - 1], 61, "ENO");
+        bceph.reset();
+        ASSERT_EQ(readtext("noend.21n", lines(v)), 0);
+        EXPECT_TRUE(snapshot() == want);
+        EXPECT_TRUE(bceph.bcnoend);
+        EXPECT_EQ(bceph.bcrecat, deleted ? first - 1 : first);
+        EXPECT_EQ(bceph.nbcbad, 0);
+    }
+    bceph.reset();
+    EXPECT_EQ(bcread(10, navtest::datapath("nav_no_end_of_header.10n"), MJD0, MJD0 + 1), IOS_EOF);
+    EXPECT_TRUE(bceph.bcnoend);
+    EXPECT_EQ(bceph.bcrecat, 0);
+    EXPECT_FALSE(uisopen(10));
+    // a header that ends gives neither
+    bceph.reset();
+    EXPECT_EQ(bcread(10, navtest::datapath("nav_header_only.10n"), MJD0, MJD0 + 1), 0);
+    EXPECT_FALSE(bceph.bcnoend);
+}
+
+// A field of the first line that cannot be read ends the reading with its status, and the
+// line of the fault is kept for the report: the RINEX major version, the unlabelled form's
+// version.
+TEST(Bcread, FirstLineThatCannotBeReadGivesItsLine) {
+    bceph.reset();
+    EXPECT_EQ(bcread(10, navtest::datapath("nav_version_from_col1.10n"), MJD0, MJD0 + 1),
+              IOS_BADVALUE);
+    EXPECT_EQ(bceph.bcerrln, 1);
+    bceph.reset();
+    EXPECT_EQ(readtext("version.10n", lines(unlabelled("        1.x"))), IOS_BADVALUE);
+    EXPECT_EQ(bceph.bcerrln, 1);
+    // a read that succeeds clears it
+    EXPECT_EQ(bcread(10, navtest::datapath("nav_header_only.10n"), MJD0, MJD0 + 1), 0);
+    EXPECT_EQ(bceph.bcerrln, 0);
 }

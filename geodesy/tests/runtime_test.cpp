@@ -161,6 +161,13 @@ TEST(Fixed, CutsAndPads) {
     EXPECT_EQ(rtrim("a b  "), "a b");
 }
 
+TEST(Fixed, BlankLineHoldsOnlyBlanksAndTabs) {
+    for (const char* l : {"", " ", "\t", " \t  \t "})
+        EXPECT_TRUE(blankline(l)) << l;
+    for (const char* l : {"x", " \t.", "\r", "\v"})
+        EXPECT_FALSE(blankline(l)) << l;
+}
+
 TEST(Table, OneBasedFirstIndexFastest) {
     Table<int, 3, 2> t;
     t.fill(0);

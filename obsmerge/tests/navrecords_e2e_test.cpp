@@ -144,6 +144,17 @@ TEST(NavigationRecords, SetsHeldTwiceAreKeptOnce) {
     EXPECT_EQ(example.obs,
               (std::map<std::string, std::string>{{"delf", "2100"}, {"wsra", "1950"}}));
     expectsame(run(Kind::day, day + day.substr(late + 1)), run(Kind::day, day));
+    // a copy goes only for a set that stays: the first copy of PRN08's 00:00 set dated 2020,
+    // or with the week of its reference time one before its own, leaves the second
+    const std::size_t p8 = day.find("\n 8 21  1  1  0  0  0.0");
+    const std::size_t w8 = day.find("2.138000000000D+03", p8);
+    ASSERT_NE(p8, std::string::npos);
+    ASSERT_NE(w8, std::string::npos);
+    std::string dated = day, week = day;
+    dated.replace(p8 + 4, 3, " 20");
+    week.replace(w8, 18, "2.137000000000D+03");
+    expectsame(run(Kind::example, dated + records(day)), example);
+    expectsame(run(Kind::example, week + records(day)), example);
 
     const std::string o759 = readall(e2e::testdata("job-2005-092/07590920.05n"));
     const std::string o304 = readall(e2e::testdata("job-2005-092/30400920.05n"));
@@ -172,7 +183,10 @@ TEST(NavigationRecords, DamagedRecordsAreNamedAndCostOnlyThemselves) {
     const std::size_t p18 = find(day, " 3 21  1  1 18  0  0.0"); // 16 hours after the job
     const std::size_t p12 = find(day, " 1 21  1  1 12  0  0.0");
     const std::size_t p13 = find(day, "13 21  1  1  4  0  0.0");
+    const std::size_t p9 = find(day, " 9 21  1  1  0  0  0.0"); // line 226
+    const std::size_t end = find(day, std::string(60, ' ') + "END OF HEADER");
     ASSERT_FALSE(HasFailure());
+    ASSERT_EQ(line(p9), "226");
     const std::string file = " WARNING: FILE nav.dat.";
     struct Case {
         const char* what;
@@ -225,6 +239,50 @@ TEST(NavigationRecords, DamagedRecordsAreNamedAndCostOnlyThemselves) {
          Ranges{{p12, day.size()}},
          {file, " WARNING: DAMAGED SET LEFT OUT: PRN01 ON LINE " + line(p12) + ".",
           " WARNING: THE FILE ENDS INSIDE IT, AFTER LINE " + line(p12 + 2) + "."}},
+        {"the satellite number of PRN09 at 00:00 blank",
+         Kind::example,
+         [&](Lines& v) { v[p9].replace(0, 2, "  "); },
+         rec(p9),
+         {file, " WARNING: DAMAGED SET LEFT OUT: PRN \"  \" ON LINE 226.",
+          " WARNING: ITS LINE 226 CANNOT BE READ."}},
+        {"the year of PRN09 at 00:00 unreadable",
+         Kind::example,
+         [&](Lines& v) { v[p9][3] = 'x'; },
+         rec(p9),
+         {file, " WARNING: DAMAGED SET LEFT OUT: PRN09 ON LINE 226.",
+          " WARNING: ITS LINE 226 CANNOT BE READ."}},
+        {"the first line of PRN10 at 00:00, nearest mid-span, cut inside its clock bias",
+         Kind::example,
+         [&](Lines& v) { v[p10a].resize(28); },
+         rec(p10a),
+         {file, " WARNING: DAMAGED SET LEFT OUT: PRN10 ON LINE " + line(p10a) + ".",
+          " WARNING: ITS LINE " + line(p10a) + " CANNOT BE READ."}},
+        {"a digit in column 2 of PRN10's first orbit line at 00:00",
+         Kind::example,
+         [&](Lines& v) { v[p10a + 1][1] = '5'; },
+         {},
+         {}},
+        {"digits in columns 1-2 of PRN10's seventh line at 00:00",
+         Kind::example,
+         [&](Lines& v) { v[p10a + 7].replace(0, 2, "12"); },
+         {},
+         {}},
+        {"the first line of PRN10 at 00:00 doubled",
+         Kind::example,
+         [&](Lines& v) { v.insert(v.begin() + long(p10a), v[p10a]); },
+         {},
+         {}},
+        {"a line of a tab alone between two records",
+         Kind::example,
+         [&](Lines& v) { v.insert(v.begin() + long(p10a), "\t"); },
+         {},
+         {}},
+        {"END OF HEADER deleted",
+         Kind::example,
+         [&](Lines& v) { v.erase(v.begin() + long(end)); },
+         {},
+         {file, " WARNING: THE NAVIGATION FILE'S HEADER HAS NO END OF HEADER LINE.",
+          " WARNING: ITS SETS ARE READ FROM LINE " + line(end) + ", THE FIRST THAT BEGINS ONE."}},
         {"two damaged records",
          Kind::example,
          [&](Lines& v) {
@@ -262,4 +320,52 @@ TEST(NavigationRecords, DamagedRecordsAreNamedAndCostOnlyThemselves) {
             EXPECT_EQ(got.obs,
                       (std::map<std::string, std::string>{{"delf", "2100"}, {"wsra", "1950"}}));
     }
+}
+
+// A first line whose version field cannot be read (the RINEX major version written from
+// column 1, the unlabelled form's version starred) ends the run with the read error, and
+// the line after it names the file and the line.
+TEST(NavigationRecords, FirstLineThatCannotBeReadIsNamed) {
+    const std::string daytext = readall(e2e::testdata(DAYNAV));
+    ASSERT_EQ(daytext.substr(0, 9), "     2.11");
+    std::string unlabelled(69, ' ');
+    unlabelled += "   *******\nsecond line\n";
+    for (const std::string& nav : {"2.11     " + daytext.substr(9), unlabelled}) {
+        e2e::Job job;
+        e2e::copyExample(job);
+        job.write("nav.dat", nav);
+        job.write("kolvane.inp", control(Kind::example, "nav.dat"));
+        const e2e::Result r = job.run();
+        EXPECT_EQ(r.status, 0);
+        for (const Lines& t : {e2e::masked(r.console), e2e::masked(job.read("kolvane.sum"))}) {
+            const std::size_t at = e2e::indexOf(t, " ERROR:");
+            ASSERT_LT(at + 3, t.size());
+            EXPECT_EQ(Lines(t.begin() + long(at), t.begin() + long(at + 4)),
+                      (Lines{" ERROR: IOSTAT= 5010 READING LU= 10, \"nav.dat\".",
+                             " ERROR: LINE 1 OF nav.dat.", "",
+                             " TERMINATION WITH IOS= 5010 AT MM/DD/YY HH:MM"}));
+        }
+    }
+}
+
+// A header without its END OF HEADER line and no set after it: the header is told to have
+// no end, and the file then to hold no set.
+TEST(NavigationRecords, AHeaderWithoutItsEndAndNoSetIsNamed) {
+    const std::string daytext = readall(e2e::testdata(DAYNAV));
+    const std::size_t end = daytext.find(std::string(60, ' ') + "END OF HEADER");
+    ASSERT_NE(end, std::string::npos);
+    e2e::Job job;
+    e2e::copyExample(job);
+    job.write("nav.dat", daytext.substr(0, end));
+    job.write("kolvane.inp", control(Kind::example, "nav.dat"));
+    const e2e::Result r = job.run();
+    EXPECT_EQ(r.status, 0);
+    const Lines con = e2e::masked(r.console);
+    const std::size_t at = e2e::indexOf(con, " READING BROADCAST FILE");
+    ASSERT_LT(at + 4, con.size());
+    EXPECT_EQ(Lines(con.begin() + long(at) + 1, con.begin() + long(at) + 5),
+              (Lines{" WARNING: FILE nav.dat.",
+                     " WARNING: THE NAVIGATION FILE'S HEADER HAS NO END OF HEADER LINE.",
+                     " WARNING: FILE nav.dat.", " WARNING: THE NAVIGATION FILE HOLDS NO SET."}));
+    EXPECT_EQ(con[con.size() - 2], " NORMAL TERMINATION AT MM/DD/YY HH:MM");
 }
