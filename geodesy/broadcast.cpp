@@ -285,6 +285,11 @@ void commit(Rec& rec, double tmid, Table<double, BCMAXSV>& clkdist) {
 // Reads the records up to the end of the file; returns 0 or the status of a read that the
 // system refused. A record that cannot be read whole is left out and counted, and the
 // reading goes on with the next first line. Blank lines between records are passed over.
+// Orbit lines that hold what an orbit, its clock epoch and the tests of a set take; the sixth
+// (accuracy, health, group delay, clock issue) is read, but nothing takes its fields, so a
+// sixth line left blank reads as zeros and costs its set nothing.
+constexpr int NORBUSED = 5;
+
 int rdrecs(int lu, int norb, bool skip7, double tmid, Table<double, BCMAXSV>& clkdist) {
     const int nrest = norb + (skip7 ? 1 : 0); // lines of a record after its first line
     Rec rec;
@@ -370,7 +375,7 @@ int rdrecs(int lu, int norb, bool skip7, double tmid, Table<double, BCMAXSV>& cl
         for (; l < nrest; ++l) {
             if ((ios = nextline(lu, line, blank, begins, t)) != 0 || begins)
                 break;
-            if (l < norb && (blank || !orbline(line, rec.par + 4 * l)))
+            if (l < norb && ((blank && l < NORBUSED) || !orbline(line, rec.par + 4 * l)))
                 fault(rec, BCBAD_READ, nline);
         }
         if (ios > 0)

@@ -5,6 +5,7 @@
 
 #include "caltime.h"
 #include "fields.h"
+#include "fixed.h"
 #include "precio.h"
 #include "units.h"
 
@@ -22,10 +23,6 @@ bool knownform(int code) {
     return code == PEPH_UNFORMATTED || code == PEPH_EARLY || code == PEPH_SP3NOVER ||
            code == PEPH_SP3AP || code == PEPH_SP3AV || code == PEPH_SP3BP || code == PEPH_SP3BV ||
            code == PEPH_SP3CP || code == PEPH_SP3CV;
-}
-
-bool blankline(std::string_view l) {
-    return l.find_first_not_of(" \t") == std::string_view::npos;
 }
 
 // X, Y, Z from a position line l into v: SP3 in columns 5-18, 19-32, 33-46 (six implied

@@ -7,6 +7,7 @@
 
 #include "caltime.h"
 #include "fields.h"
+#include "fixed.h"
 #include "precio.h"
 
 namespace geodesy {
@@ -35,10 +36,6 @@ double epochsec(std::string_view l, bool sp3) {
     return (double(iymdmj(ymdhm[0], ymdhm[1], ymdhm[2])) - double(peph.mjd1) +
             (hmsday(ymdhm[3], ymdhm[4], sec) - peph.fmjd1)) *
            86400.0;
-}
-
-bool blank(std::string_view l) {
-    return l.find_first_not_of(" \t") == std::string_view::npos;
 }
 
 // The place (from 1) that time sec gives by the span of peph; 0 when it fits none.
@@ -76,7 +73,7 @@ void blkline(long line, std::string_view l) {
     PephBlock& b = pephbuf.blk.back();
     b.end = line;
     l = rtrim(l);
-    if (blank(l))
+    if (blankline(l))
         return;
     // FNV-1a over the lines that are not blank, each ended by a line feed.
     std::uint64_t h = b.hash == 0 ? 14695981039346656037ull : b.hash;
