@@ -761,9 +761,12 @@ TEST(Bcread, DamagedRecordsAreLeftOutAndNamed) {
         {"a digit in column 2 of an orbit line", false,
          [&](Lines& v, const NavFile&) { setcols(v[std::size_t(r4 + 1)], 2, "5"); }, all, 0, 0, 0,
          "", 0, 0, 0},
-        {"digits in columns 1-2 of the seventh line", false,
-         [&](Lines& v, const NavFile&) { setcols(v[std::size_t(r4 + 5)], 1, "12"); }, all, 0, 0, 0,
-         "", 0, 0, 0},
+        {"digits in columns 1-2 of the sixth and the seventh orbit line", false,
+         [&](Lines& v, const NavFile&) {
+             setcols(v[std::size_t(r4 + 5)], 1, "12");
+             setcols(v[std::size_t(r4 + 6)], 1, "21");
+         },
+         all, 0, 0, 0, "", 0, 0, 0},
         {"an orbit field unreadable",
          false,
          [&](Lines& v, const NavFile&) { setcols(v[std::size_t(r4 + 1)], 4, "*********"); },
