@@ -285,9 +285,10 @@ void commit(Rec& rec, double tmid, Table<double, BCMAXSV>& clkdist) {
 // Reads the records up to the end of the file; returns 0 or the status of a read that the
 // system refused. A record that cannot be read whole is left out and counted, and the
 // reading goes on with the next first line. Blank lines between records are passed over.
-// Orbit lines that hold what an orbit, its clock epoch and the tests of a set take; the sixth
+// Orbit lines that hold what an orbit, its clock epoch and the tests of a set take. The sixth
 // (accuracy, health, group delay, clock issue) is read, but nothing takes its fields, so a
-// sixth line left blank reads as zeros and costs its set nothing.
+// sixth line that is blank or cannot be read (a field starred or cut inside) costs its set
+// nothing: its fields stay 0.
 constexpr int NORBUSED = 5;
 
 int rdrecs(int lu, int norb, bool skip7, double tmid, Table<double, BCMAXSV>& clkdist) {
@@ -375,8 +376,12 @@ int rdrecs(int lu, int norb, bool skip7, double tmid, Table<double, BCMAXSV>& cl
         for (; l < nrest; ++l) {
             if ((ios = nextline(lu, line, blank, begins, t)) != 0 || begins)
                 break;
-            if (l < norb && ((blank && l < NORBUSED) || !orbline(line, rec.par + 4 * l)))
+            if (l >= norb)
+                continue;
+            if (l < NORBUSED && (blank || !orbline(line, rec.par + 4 * l)))
                 fault(rec, BCBAD_READ, nline);
+            else if (l >= NORBUSED)
+                orbline(line, rec.par + 4 * l); // taken by nothing: what cannot be read stays 0
         }
         if (ios > 0)
             return ios; // the record read so far is lost with the rest

@@ -916,9 +916,9 @@ TEST(Bcread, DamagedRecordsAreLeftOutAndNamed) {
     }
 }
 
-// A blank orbit line cannot be read where its fields give the orbit, so its set is left out;
+// An orbit line that is blank or cannot be read costs its set where its fields give the orbit;
 // the sixth line's fields are taken by nothing, and its set is kept with them read as 0.
-TEST(Bcread, BlankOrbitLineCostsItsSetWhereItsFieldsAreTaken) {
+TEST(Bcread, UnreadableOrbitLineCostsItsSetWhereItsFieldsAreTaken) {
     using Lines = std::vector<std::string>;
     const std::vector<int> all = {0, 1, 2, 3, 4, 5, 6, 7};
     const NavFile rx = eightrecords(false);
@@ -927,37 +927,42 @@ TEST(Bcread, BlankOrbitLineCostsItsSetWhereItsFieldsAreTaken) {
     bceph.reset();
     ASSERT_EQ(readtext("whole.21n", lines(flat(rx, all)), mid, mid), 0);
     const Snapshot whole = snapshot();
-    for (int l = 1; l <= 6; ++l) {
-        SCOPED_TRACE(l);
-        Lines v = flat(rx, all);
-        v[std::size_t(r4 - 1 + l)] = " \t ";
-        bceph.reset();
-        ASSERT_EQ(readtext("blank.21n", lines(v), mid, mid), 0);
-        const Snapshot got = snapshot();
-        if (l < 6) {
-            EXPECT_EQ(bceph.nbcbad, 1);
-            EXPECT_EQ(bceph.bcbadwhy, BCBAD_READ);
-            EXPECT_EQ(bceph.bcbadln, r4);
-            EXPECT_EQ(got.sets[2].size() + 1, whole.sets[2].size());
-            continue;
-        }
-        EXPECT_EQ(bceph.nbcbad, 0);
-        EXPECT_EQ(bceph.nbcset(1) + bceph.nbcset(2), 8);
-        // every set whole up to its clock epoch; the blanked line's health, group delay and
-        // clock issue read as 0
-        int zeroed = 0;
-        for (int sv = 1; sv <= 2; ++sv) {
-            ASSERT_EQ(got.sets[sv].size(), whole.sets[sv].size());
-            for (std::size_t k = 0; k < got.sets[sv].size(); ++k) {
-                const Set &a = got.sets[sv][k], &b = whole.sets[sv][k];
-                EXPECT_TRUE(std::equal(a.begin(), a.begin() + BC_TCLK, b.begin())) << sv << k;
-                zeroed += a[BC_HEALTH - 1] == 0 && a[BC_TGD - 1] == 0 && a[BC_IODC - 1] == 0 &&
-                          b[BC_IODC - 1] != 0;
+    const std::function<void(std::string&)> damages[] = {
+        [](std::string& l) { l = " \t "; },
+        [](std::string& l) { setcols(l, 24, "*******"); },
+        [](std::string& l) { l.resize(70); },
+    };
+    for (int l = 1; l <= 6; ++l)
+        for (const auto& damage : damages) {
+            SCOPED_TRACE(l);
+            Lines v = flat(rx, all);
+            damage(v[std::size_t(r4 - 1 + l)]);
+            bceph.reset();
+            ASSERT_EQ(readtext("damaged.21n", lines(v), mid, mid), 0);
+            const Snapshot got = snapshot();
+            if (l < 6) {
+                EXPECT_EQ(bceph.nbcbad, 1);
+                EXPECT_EQ(bceph.bcbadwhy, BCBAD_READ);
+                EXPECT_EQ(bceph.bcbadln, r4);
+                EXPECT_EQ(got.sets[2].size() + 1, whole.sets[2].size());
+                continue;
             }
+            EXPECT_EQ(bceph.nbcbad, 0);
+            // every set whole up to its clock epoch; the damaged line's health, group delay
+            // and clock issue read as 0
+            int zeroed = 0;
+            for (int sv = 1; sv <= 2; ++sv) {
+                ASSERT_EQ(got.sets[sv].size(), whole.sets[sv].size());
+                for (std::size_t k = 0; k < got.sets[sv].size(); ++k) {
+                    const Set &a = got.sets[sv][k], &b = whole.sets[sv][k];
+                    EXPECT_TRUE(std::equal(a.begin(), a.begin() + BC_TCLK, b.begin())) << sv << k;
+                    zeroed += a[BC_HEALTH - 1] == 0 && a[BC_TGD - 1] == 0 && a[BC_IODC - 1] == 0 &&
+                              b[BC_IODC - 1] != 0;
+                }
+            }
+            EXPECT_EQ(zeroed, 1);
+            EXPECT_TRUE(got.clk[1][0] == whole.clk[1][0] && got.clk[2][0] == whole.clk[2][0]);
         }
-        EXPECT_EQ(zeroed, 1);
-        EXPECT_TRUE(got.clk[1][0] == whole.clk[1][0] && got.clk[2][0] == whole.clk[2][0]);
-    }
 }
 
 // Sets that a file holds twice are kept once: a record repeated, and the file joined with
