@@ -165,15 +165,29 @@ int rdhead(int lu, int& norb, bool& skip7, bool& noend, int& recat) {
     return hdrline(lu, line);
 }
 
-// Reads the four fields of one orbit line into par[0 .. 3]; false when one cannot be read.
-bool orbline(std::string_view line, double* par) {
-    double v[4];
-    for (int k = 0; k < 4; ++k)
-        if (navreal(line, COL_ORB + k * W_D, W_D, D_D, v[k]) != 0)
-            return false;
-    for (int k = 0; k < 4; ++k)
-        par[k] = v[k];
-    return true;
+// Parameters that nothing takes once they are read: the L2 codes and the L2 P flag of the
+// fifth orbit line, and the sixth line's accuracy (its place holds the clock epoch), health,
+// group delay and clock issue.
+constexpr bool untaken(int k) {
+    return k == BC_L2CODES || k == BC_L2PFLAG || k >= BC_TCLK;
+}
+
+// Reads the four fields of orbit line l (from 0) into parameters 4l + 1 to 4l + 4 of par;
+// false when a field that is taken cannot be read, or the line is blank. A field that
+// nothing takes costs its set nothing: where it cannot be read it stays 0, and a line of
+// such fields alone may be blank.
+bool orbline(std::string_view line, bool blank, int l, double (&par)[NBCPAR]) {
+    bool whole = true, taken = false;
+    for (int f = 0; f < 4; ++f) {
+        const int k = 4 * l + f + 1;
+        double v = 0;
+        const bool read = navreal(line, COL_ORB + f * W_D, W_D, D_D, v) == 0;
+        taken = taken || !untaken(k);
+        if (!untaken(k))
+            whole = whole && read;
+        par[k - 1] = read ? v : 0;
+    }
+    return whole && !(blank && taken);
 }
 
 // The satellite and clock terms of a record's first line; a satellite number that reads
@@ -285,12 +299,6 @@ void commit(Rec& rec, double tmid, Table<double, BCMAXSV>& clkdist) {
 // Reads the records up to the end of the file; returns 0 or the status of a read that the
 // system refused. A record that cannot be read whole is left out and counted, and the
 // reading goes on with the next first line. Blank lines between records are passed over.
-// Orbit lines that hold what an orbit, its clock epoch and the tests of a set take. The sixth
-// (accuracy, health, group delay, clock issue) is read, but nothing takes its fields, so a
-// sixth line that is blank or cannot be read (a field starred or cut inside) costs its set
-// nothing: its fields stay 0.
-constexpr int NORBUSED = 5;
-
 int rdrecs(int lu, int norb, bool skip7, double tmid, Table<double, BCMAXSV>& clkdist) {
     const int nrest = norb + (skip7 ? 1 : 0); // lines of a record after its first line
     Rec rec;
@@ -376,12 +384,8 @@ int rdrecs(int lu, int norb, bool skip7, double tmid, Table<double, BCMAXSV>& cl
         for (; l < nrest; ++l) {
             if ((ios = nextline(lu, line, blank, begins, t)) != 0 || begins)
                 break;
-            if (l >= norb)
-                continue;
-            if (l < NORBUSED && (blank || !orbline(line, rec.par + 4 * l)))
+            if (l < norb && !orbline(line, blank, l, rec.par))
                 fault(rec, BCBAD_READ, nline);
-            else if (l >= NORBUSED)
-                orbline(line, rec.par + 4 * l); // taken by nothing: what cannot be read stays 0
         }
         if (ios > 0)
             return ios; // the record read so far is lost with the rest

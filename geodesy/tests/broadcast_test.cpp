@@ -916,9 +916,11 @@ TEST(Bcread, DamagedRecordsAreLeftOutAndNamed) {
     }
 }
 
-// An orbit line that is blank or cannot be read costs its set where its fields give the orbit;
-// the sixth line's fields are taken by nothing, and its set is kept with them read as 0.
-TEST(Bcread, UnreadableOrbitLineCostsItsSetWhereItsFieldsAreTaken) {
+// An orbit field that cannot be read costs its set where something takes it; the L2 codes and
+// flag of the fifth line and the sixth line's fields are taken by nothing, and their set is
+// kept with what cannot be read as 0. A blank line costs its set where it holds a field that
+// is taken.
+TEST(Bcread, UnreadableOrbitFieldCostsItsSetWhereItIsTaken) {
     using Lines = std::vector<std::string>;
     const std::vector<int> all = {0, 1, 2, 3, 4, 5, 6, 7};
     const NavFile rx = eightrecords(false);
@@ -927,20 +929,26 @@ TEST(Bcread, UnreadableOrbitLineCostsItsSetWhereItsFieldsAreTaken) {
     bceph.reset();
     ASSERT_EQ(readtext("whole.21n", lines(flat(rx, all)), mid, mid), 0);
     const Snapshot whole = snapshot();
-    const std::function<void(std::string&)> damages[] = {
-        [](std::string& l) { l = " \t "; },
-        [](std::string& l) { setcols(l, 24, "*******"); },
-        [](std::string& l) { l.resize(70); },
+    struct Damage {
+        const char* what;
+        std::function<void(std::string&)> damage;
+        int costs[6]; // orbit lines 1 to 6: 1 where the damage costs the set
+    } damages[] = {
+        {"blanked", [](std::string& l) { l = " \t "; }, {1, 1, 1, 1, 1, 0}},
+        {"second field starred",
+         [](std::string& l) { setcols(l, 24, "*******"); },
+         {1, 1, 1, 1, 0, 0}},
+        {"cut inside its last field", [](std::string& l) { l.resize(70); }, {1, 1, 1, 1, 0, 0}},
     };
     for (int l = 1; l <= 6; ++l)
-        for (const auto& damage : damages) {
-            SCOPED_TRACE(l);
+        for (const auto& d : damages) {
+            SCOPED_TRACE(std::string(d.what) + " orbit line " + std::to_string(l));
             Lines v = flat(rx, all);
-            damage(v[std::size_t(r4 - 1 + l)]);
+            d.damage(v[std::size_t(r4 - 1 + l)]);
             bceph.reset();
             ASSERT_EQ(readtext("damaged.21n", lines(v), mid, mid), 0);
             const Snapshot got = snapshot();
-            if (l < 6) {
+            if (d.costs[l - 1]) {
                 EXPECT_EQ(bceph.nbcbad, 1);
                 EXPECT_EQ(bceph.bcbadwhy, BCBAD_READ);
                 EXPECT_EQ(bceph.bcbadln, r4);
@@ -948,19 +956,17 @@ TEST(Bcread, UnreadableOrbitLineCostsItsSetWhereItsFieldsAreTaken) {
                 continue;
             }
             EXPECT_EQ(bceph.nbcbad, 0);
-            // every set whole up to its clock epoch; the damaged line's health, group delay
-            // and clock issue read as 0
-            int zeroed = 0;
+            // every parameter that something takes as in the whole file
             for (int sv = 1; sv <= 2; ++sv) {
                 ASSERT_EQ(got.sets[sv].size(), whole.sets[sv].size());
-                for (std::size_t k = 0; k < got.sets[sv].size(); ++k) {
-                    const Set &a = got.sets[sv][k], &b = whole.sets[sv][k];
-                    EXPECT_TRUE(std::equal(a.begin(), a.begin() + BC_TCLK, b.begin())) << sv << k;
-                    zeroed += a[BC_HEALTH - 1] == 0 && a[BC_TGD - 1] == 0 && a[BC_IODC - 1] == 0 &&
-                              b[BC_IODC - 1] != 0;
-                }
+                for (std::size_t k = 0; k < got.sets[sv].size(); ++k)
+                    for (int p = 1; p <= NBCPAR; ++p)
+                        if (p != BC_L2CODES && p != BC_L2PFLAG && p <= BC_TCLK) {
+                            EXPECT_EQ(got.sets[sv][k][std::size_t(p - 1)],
+                                      whole.sets[sv][k][std::size_t(p - 1)])
+                                << sv << " " << k << " " << p;
+                        }
             }
-            EXPECT_EQ(zeroed, 1);
             EXPECT_TRUE(got.clk[1][0] == whole.clk[1][0] && got.clk[2][0] == whole.clk[2][0]);
         }
 }
