@@ -86,33 +86,37 @@ void blkline(long line, std::string_view l) {
 bool blkfix(double& interval, int hdrline) {
     auto& blk = pephbuf.blk;
     const std::size_t n = blk.size();
-    // The spacing that most pairs of neighbouring epoch lines keep (a majority vote).
-    long long cand = 0;
-    int votes = 0, pairs = 0;
-    for (std::size_t i = 0; i + 1 < n; ++i) {
+    // The spacing of blocks i and i + 1 in whole milliseconds; false where either gives no
+    // time or they lie too far apart to be neighbours.
+    const auto gap = [&](std::size_t i, long long& m) {
         const double d = blk[i + 1].sec - blk[i].sec;
         if (!std::isfinite(d) || std::fabs(d) > 1e9)
+            return false;
+        m = millis(d);
+        return true;
+    };
+    // The spacing that most pairs of neighbouring epoch lines keep (a majority vote).
+    long long cand = 0, m = 0;
+    int votes = 0, pairs = 0;
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+        if (!gap(i, m))
             continue;
         ++pairs;
-        const long long m = millis(d);
         if (votes == 0)
             cand = m, votes = 1;
         else
             votes += m == cand ? 1 : -1;
     }
     int agree = 0;
-    for (std::size_t i = 0; i + 1 < n; ++i) {
-        const double d = blk[i + 1].sec - blk[i].sec;
-        if (std::isfinite(d) && std::fabs(d) <= 1e9 && millis(d) == cand)
-            ++agree;
-    }
+    for (std::size_t i = 0; i + 1 < n; ++i)
+        agree += gap(i, m) && m == cand ? 1 : 0;
     if (pairs < 2 || 2 * agree <= pairs || cand <= 0)
         return false;
     const double spacing = double(cand) / 1000.0;
     // The first block that its successor confirms gives the grid; blocks before it are
     // taken to follow each other.
     std::size_t i0 = 0;
-    while (i0 + 1 < n && millis(blk[i0 + 1].sec - blk[i0].sec) != cand)
+    while (i0 + 1 < n && !(gap(i0, m) && m == cand))
         ++i0;
     const double k0 = std::nearbyint(blk[i0].sec / spacing);
     double shift = 0;

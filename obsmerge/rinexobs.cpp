@@ -524,11 +524,11 @@ void typlack(int nsta, const PerSta<std::string>& rnxnam, const PerSv<int>& svex
         }
         wrnmsg(LUSUM,
                "NO OBSERVATION IS TAKEN FROM THE TYPES ON LINE " + std::to_string(obshdr.typln(s)));
-        std::string m = "THEY GIVE";
+        std::string m;
         for (const auto& l : lacks)
             if ((need & ~vf & l.bit) != 0)
-                m += (m.size() > 9 ? "," : "") + std::string(l.what);
-        wrnmsg(LUSUM, m);
+                m += (m.empty() ? "" : ",") + std::string(l.what);
+        wrnmsg(LUSUM, "THEY GIVE" + m);
     }
 }
 
