@@ -268,6 +268,15 @@ TEST(PreciseGapRuns, FaultsAreNamedAndCostOnlyTheirWindows) {
 
 namespace {
 
+// Puts copies of the last block before the "EOF" line, each with one of the epoch lines.
+void afterlast(Lines& l, const std::vector<std::string>& eplines) {
+    const Lines last(l.end() - 34, l.end() - 1);
+    for (const auto& e : eplines) {
+        l.insert(l.end() - 1, last.begin(), last.end());
+        l[l.size() - 34] = e;
+    }
+}
+
 // A header that its file contradicts: the header line is named and costs nothing where the
 // file's lines tell what it should say; a satellite list shorter or longer than its count
 // costs the satellites it leaves out.
@@ -297,6 +306,17 @@ TEST(PreciseGapRuns, AHeaderThatItsLinesContradictIsNamed) {
          {file, " WARNING: LINE 3: THE SATELLITE LIST COUNTS 31 AND NAMES 32.", file,
           " WARNING: LINE 55 IS PASSED OVER: NO LINE OF A SATELLITE OF THE LIST."},
          false},
+        // Blocks after the last epoch of the count are passed over and told, costing nothing.
+        {"a block of the next day after the last",
+         [](Lines& l) { afterlast(l, {"*  2021  1  2  0  0  0.00000000"}); },
+         {file, " WARNING: EPOCH LINE 3191 IS PASSED OVER."},
+         true},
+        {"two blocks of the next day after the last",
+         [](Lines& l) {
+             afterlast(l, {"*  2021  1  2  0  0  0.00000000", "*  2021  1  2  0 15  0.00000000"});
+         },
+         {file, " WARNING: 2 EPOCH LINES ARE PASSED OVER, THE FIRST LINE 3191."},
+         true},
         {"second id line left out",
          [](Lines& l) { l.erase(l.begin() + 3); },
          {file, " WARNING: LINE 3: THE SATELLITE LIST COUNTS 32 AND NAMES 17.", file,
